@@ -1,0 +1,60 @@
+#pragma once
+// A component with an enabled flag and the per-frame lifecycle. The world calls, in this order
+// over a behaviour's life:
+//   Awake      once, when it is added to an active object or its object first becomes active
+//   OnEnable   each time it becomes active and enabled
+//   Start      once, before its first Update, in the Start phase of a frame
+//   FixedUpdate / Update / LateUpdate   every fixed step / frame while active and enabled
+//   OnDisable  each time it stops being active and enabled (also before OnDestroy)
+//   OnDestroy  once, when it or its object is destroyed (only if Awake ran)
+// An object whose destroy is pending gets no further OnEnable, Start or updates. Routines started
+// here belong to this behaviour: they stop when its object is deactivated or it is destroyed,
+// not when it is merely disabled.
+#include <memory>
+#include <source_location>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class World;
+
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Runs the routine's first step now, up to its first wait. On an inactive object nothing runs,
+    // an error is logged and the handle returned is empty.
+    RoutineHandle StartRoutine(Routine routine, std::source_location where = std::source_location::current());
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class RoutineScheduler;
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;     // OnDestroy ran
+    size_t registryIndex_ = 0;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+};
+
+}  // namespace engine

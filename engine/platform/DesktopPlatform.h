@@ -1,0 +1,39 @@
+#pragma once
+// The platform on a desktop Linux machine. The app data folder is the override when given, else
+// $XDG_DATA_HOME/crossway, else $HOME/.local/share/crossway; it is created at construction. The
+// preferences live in <app data>/prefs.json and the analytics events in <app data>/analytics.jsonl.
+#include <filesystem>
+#include <optional>
+
+#include "engine/platform/FileAnalytics.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class DesktopPlatform : public Platform {
+public:
+    static constexpr const char* APP_FOLDER_NAME = "crossway";
+    static constexpr const char* PREFS_FILE_NAME = "prefs.json";
+    static constexpr const char* ANALYTICS_FILE_NAME = "analytics.jsonl";
+
+    // Throws InvalidOperationError when the app data folder cannot be found or created.
+    DesktopPlatform(std::optional<std::filesystem::path> appDataOverride, std::filesystem::path assetsPath);
+
+    // The folder from the environment, as above; a relative XDG_DATA_HOME is ignored, as the XDG rules
+    // say. Throws InvalidOperationError when neither variable gives a folder.
+    static std::filesystem::path DefaultAppDataPath();
+
+    std::filesystem::path AppDataPath() const override;
+    std::filesystem::path AssetsPath() const override { return assets_; }
+    KeyValueStore& Prefs() override { return prefs_; }
+    Analytics& GetAnalytics() override { return analytics_; }
+
+private:
+    std::filesystem::path appData_;
+    std::filesystem::path assets_;
+    KeyValueStore prefs_;
+    FileAnalytics analytics_;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/platform/FileAnalytics.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string UtcTimestamp(std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    const auto milliseconds = floor<std::chrono::milliseconds>(now).time_since_epoch().count();
+    const std::time_t seconds = static_cast<std::time_t>(floor<std::chrono::seconds>(now).time_since_epoch().count());
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(((milliseconds % 1000) + 1000) % 1000));
+    return text;
+}
+
+// The float's shortest decimal form read back as a double, so 0.1f is written as 0.1 and not as
+// 0.10000000149011612.
+double ShortestDouble(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double result = value;
+    std::from_chars(text, written.ptr, result);
+    return result;
+}
+
+Json ToJson(const AnalyticsValue& value) {
+    return std::visit(
+        [](const auto& item) -> Json {
+            using T = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<T, float>) {
+                return ShortestDouble(item);
+            } else {
+                return item;
+            }
+        },
+        value);
+}
+
+}  // namespace
+
+FileAnalytics::FileAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
+
+AnalyticsResult FileAnalytics::Fail(const std::string& what) {
+    out_ = PosixFile();
+    if (!warned_) {
+        warned_ = true;
+        Log::Warning("Analytics events are not recorded: " + what + ". Events are dropped until it works.");
+    }
+    return AnalyticsResult::NotInitialized;
+}
+
+AnalyticsResult FileAnalytics::CustomEvent(const std::string& name, const AnalyticsParameters& parameters) {
+    if (const AnalyticsResult check = CheckEvent(name, parameters); check != AnalyticsResult::Ok) return check;
+
+    Json line;
+    line["time"] = UtcTimestamp(std::chrono::system_clock::now());
+    line["name"] = name;
+    line["parameters"] = Json::object();
+    for (const auto& [key, value] : parameters) line["parameters"][key] = ToJson(value);
+    const std::string text = line.dump() + "\n";
+
+    if (!out_.IsOpen()) {
+        out_ = PosixFile::Open(file_, O_WRONLY | O_APPEND | O_CREAT, 0644);
+        if (!out_.IsOpen()) return Fail("the file " + file_.string() + " cannot be opened (" + out_.ErrorText() + ")");
+    }
+    if (!out_.WriteAll(text)) return Fail("the file " + file_.string() + " cannot be written (" + out_.ErrorText() + ")");
+    return AnalyticsResult::Ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// The services the game gets from the machine it runs on: its folders, its preferences store and its
+// analytics. One platform is current at a time (set by main or the test harness, not owned) so that
+// engine and game code can reach it; a platform stops being current when it is destroyed.
+#include <filesystem>
+
+#include "engine/platform/Analytics.h"
+#include "engine/platform/KeyValueStore.h"
+
+namespace engine {
+
+class Platform {
+public:
+    Platform() = default;
+    virtual ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The writable folder for the game's own files; created again if it went missing. Throws
+    // InvalidOperationError when it cannot be created.
+    virtual std::filesystem::path AppDataPath() const = 0;
+    // The read-only folder the content is loaded from.
+    virtual std::filesystem::path AssetsPath() const = 0;
+    virtual KeyValueStore& Prefs() = 0;
+    virtual Analytics& GetAnalytics() = 0;
+
+    // Throws InvalidOperationError when no platform is current.
+    static Platform& Current();
+    static bool HasCurrent();
+    // Pass nullptr to clear.
+    static void SetCurrent(Platform* platform);
+
+protected:
+    // Creates the folder and its parents; throws InvalidOperationError naming the folder and the OS
+    // error when that fails or the path is not a folder.
+    static void CreateFolder(const std::filesystem::path& folder);
+};
+
+}  // namespace engine
