@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class SceneObject;
 class Transform;
 
@@ -23,6 +24,9 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    // The authored fields, base class first (see FieldVisitor).
+    virtual void Fields(FieldVisitor& visitor) { (void)visitor; }
 
 private:
     friend class SceneObject;

@@ -66,9 +66,11 @@ void RoutineScheduler::ResumePhase(Phase phase) {
     ++pass_;
     // Routines started during the pass are appended and seen, but their waits began in this pass.
     for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& candidate = *routines_[i];
+        if (candidate.done || candidate.running || !IsOver(candidate, phase)) continue;
+        // Held for the length of the resume: the routine may start others and grow the list.
         std::shared_ptr<RoutineState> state = routines_[i];
-        if (state->done || state->running) continue;
-        if (IsOver(*state, phase)) Resume(*state);
+        Resume(*state);
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& state) { return state->done; });
 }

@@ -6,9 +6,9 @@
 #include <ctime>
 
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Json.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ std::string UtcTimestamp(std::chrono::system_clock::time_point now) {
     const std::time_t seconds = static_cast<std::time_t>(floor<std::chrono::seconds>(now).time_since_epoch().count());
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[32];
+    char text[80];  // room for any int the fields could hold, which keeps the format check quiet
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
                   static_cast<int>(((milliseconds % 1000) + 1000) % 1000));

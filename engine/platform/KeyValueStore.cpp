@@ -8,11 +8,11 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/PosixFile.h"
 #include "engine/platform/Utf8.h"
 
@@ -21,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+constexpr const char* TEMP_INFIX = ".tmp.";
+constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
 KeyValueStore::WriteHook& Hook() {
     static KeyValueStore::WriteHook hook;
@@ -106,13 +109,13 @@ KeyValueStore::KeyValueStore(fs::path file) {
 
 fs::path KeyValueStore::DamagedPathFor(const fs::path& file) {
     fs::path damaged = file;
-    damaged += ".damaged";
+    damaged += DAMAGED_SUFFIX;
     return damaged;
 }
 
 fs::path KeyValueStore::TempPathFor(const fs::path& file, long pid) {
     fs::path temp = file;
-    temp += ".tmp." + std::to_string(pid);
+    temp += TEMP_INFIX + std::to_string(pid);
     return temp;
 }
 
@@ -200,7 +203,7 @@ void KeyValueStore::Load() {
     const fs::path damaged = DamagedPathFor(file_);
     std::string aside;
     if (::rename(file_.c_str(), damaged.c_str()) == 0) {
-        aside = "the file is kept as " + damaged.string() + " for inspection";
+        aside = "the file is kept as " + damaged.string() + " so it can be looked at";
     } else {
         aside = "it could not be moved to " + damaged.string() + " (" + OsErrorText(errno) +
                 ") and the next change replaces it";
@@ -263,14 +266,15 @@ void KeyValueStore::RemoveLeftoverTemps() {
     // Temp files of writers that were killed before their rename. Once per store: later ones are
     // only left when a write fails, and that write removes its own.
     leftoversRemoved_ = true;
-    const std::string prefix = file_.filename().string() + ".tmp.";
+    const std::string prefix = file_.filename().string() + TEMP_INFIX;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(file_.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
+    for (fs::directory_iterator entry(file_.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
         std::error_code ignored;
-        fs::remove(entry.path(), ignored);
+        fs::remove(entry->path(), ignored);
     }
 }
 

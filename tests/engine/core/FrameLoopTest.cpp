@@ -35,8 +35,8 @@ private:
 };
 
 TEST(FrameLoopTest, OneFrameRunsItsPhasesInOrder) {
-    HeadlessRunner runner(0.02);
     Journal journal;
+    HeadlessRunner runner(0.02);
     World& world = runner.GetWorld();
     auto& recorder = runner.CreateWith<CallRecorder>("r", journal, "r");
     recorder.recordFixedUpdate = true;

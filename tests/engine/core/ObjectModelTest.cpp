@@ -22,8 +22,8 @@ protected:
     }
     Journal Take() { return std::exchange(journal, {}); }
 
+    Journal journal;  // outlives the world, whose tear-down still calls OnDisable / OnDestroy
     HeadlessRunner runner;
-    Journal journal;
 };
 
 TEST_F(ObjectModelTest, AwakeAndOnEnableAtOnceStartOnceBeforeTheFirstUpdate) {

@@ -92,8 +92,8 @@ protected:
         return kept;
     }
 
+    Journal journal;  // outlives the world, whose tear-down still calls OnDisable / OnDestroy
     HeadlessRunner runner;
-    Journal journal;
 };
 
 TEST_F(RoutineTest, FirstStepRunsSynchronously) {

@@ -7,12 +7,11 @@
 #include <regex>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/Errors.h"
 #include "engine/base/LogCapture.h"
 #include "engine/platform/AnalyticsCapture.h"
 #include "engine/platform/FileAnalytics.h"
+#include "engine/platform/Json.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace engine {
@@ -127,6 +126,7 @@ struct RejectedCase {
     const char* name;
     std::string eventName;
     AnalyticsParameters parameters;
+    friend void PrintTo(const RejectedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class AnalyticsRejectTest : public FileAnalyticsTest, public ::testing::WithParamInterface<RejectedCase> {};

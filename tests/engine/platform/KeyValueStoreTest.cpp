@@ -7,13 +7,12 @@
 #include <random>
 #include <thread>
 
-#include <nlohmann/json.hpp>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/Errors.h"
 #include "engine/base/LogCapture.h"
+#include "engine/platform/Json.h"
 #include "tests/engine/platform/ChildProcess.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -212,6 +211,7 @@ struct KillCase {
     const char* name;
     WriteStep killAt;
     bool newStateVisible;
+    friend void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class KeyValueStoreKillTest : public KeyValueStoreFileTest, public ::testing::WithParamInterface<KillCase> {};
@@ -253,19 +253,23 @@ INSTANTIATE_TEST_SUITE_P(Steps, KeyValueStoreKillTest,
 // One state the killed writer may have written: its number in a header and a filler that depends on
 // it, big enough that the write takes a while.
 std::string LargeState(int number) {
-    return "state " + std::to_string(number) + " " + std::string(256 * 1024, static_cast<char>('a' + number % 26)) +
+    return "state " + std::to_string(number) + " " + std::string(128 * 1024, static_cast<char>('a' + number % 26)) +
            " end " + std::to_string(number);
 }
 
 TEST_F(KeyValueStoreFileTest, RandomKillsDuringLargeWritesAlwaysLeaveOneCompleteState) {
+    // How long one write takes on this machine and build, so the kills spread over whole writes.
+    std::chrono::steady_clock::duration writeTime;
     {
         KeyValueStore store(file);
         store.SetString("settings", "kept by every write");
         store.SetInt("volume", 70);
+        const auto start = std::chrono::steady_clock::now();
         store.SetString("blob", LargeState(0));
+        writeTime = std::chrono::steady_clock::now() - start;
     }
     std::mt19937 random(20240501);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+    std::uniform_int_distribution<long long> delay(0, 3 * std::chrono::nanoseconds(writeTime).count());
     int lastSeen = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -275,14 +279,15 @@ TEST_F(KeyValueStoreFileTest, RandomKillsDuringLargeWritesAlwaysLeaveOneComplete
             ::close(ready[0]);
             KeyValueStore store(file);
             int number = std::stoi(store.GetString("blob").substr(6));
+            store.SetString("blob", LargeState(++number));
             (void)!::write(ready[1], "r", 1);
             for (;;) store.SetString("blob", LargeState(++number));
         });
         ::close(ready[1]);
         char signal = 0;
-        ASSERT_EQ(::read(ready[0], &signal, 1), 1) << "the writer did not start";
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1) << "the writer died before its first write";
         ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        std::this_thread::sleep_for(std::chrono::nanoseconds(delay(random)));
         child.Kill();
         ASSERT_TRUE(child.DiedOf(SIGKILL));
 
@@ -296,10 +301,9 @@ TEST_F(KeyValueStoreFileTest, RandomKillsDuringLargeWritesAlwaysLeaveOneComplete
         ASSERT_EQ(blob.rfind("state ", 0), 0u);
         const int number = std::stoi(blob.substr(6));
         ASSERT_EQ(blob, LargeState(number)) << "a mix of two states";
-        EXPECT_GE(number, lastSeen) << "a finished write was lost";
+        EXPECT_GT(number, lastSeen) << "the write the child finished before the kill was lost";
         lastSeen = number;
     }
-    EXPECT_GT(lastSeen, 0) << "the writer was always killed before its first write; the test proved nothing";
 
     KeyValueStore(file).SetInt("volume", 71);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json"}));
@@ -324,6 +328,7 @@ struct DamageCase {
     const char* name;
     std::string bytes;
     const char* reason;  // a fragment the warning must carry to say what was wrong
+    friend void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::string RandomBytes() {

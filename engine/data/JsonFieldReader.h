@@ -1,0 +1,71 @@
+#pragma once
+// Reads authored JSON into a type's declared fields. Fields the JSON leaves out keep their
+// defaults; a key that names no declared field, a value of the wrong kind, an unknown enum name and
+// the like are reported (file, JSON path, the bad value, what was expected, close matches) and the
+// field keeps its value. References are not looked up here: they are queued in PendingReferences
+// for the loader's second pass.
+//
+//   JsonFieldReader reader(json, "assets/dilemmas/market.json", "/0", report, pending);
+//   asset.Fields(reader);
+//   reader.Finish();   // reports keys that named no field
+//
+// Value forms: bool, int (a whole number), float (any number), string; Vector2/3 as [x, y(, z)];
+// Color as "#RRGGBB(AA)", a colour name, or [r, g, b(, a)] in 0..1; AnimationCurve as
+// {"keys": [[time, value, inTangent, outTangent], ...], "preWrap": "Clamp", "postWrap": "Clamp"}
+// (tangents may be left out: 0); Gradient as {"mode": "Blend", "colorKeys": [["#RRGGBB", time], ...],
+// "alphaKeys": [[alpha, time], ...]}; enums by name; lists as arrays (fixed arrays must have their
+// exact length); records as objects; asset, media, scene-object and template references as
+// strings (null or "" for none).
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/ContentReport.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/PendingReferences.h"
+
+namespace engine {
+
+class JsonFieldReader : public FieldVisitor {
+public:
+    // json must be an object and outlive the reader. basePath is the JSON pointer of json in its file.
+    // Scene-object references queue with objectRoot (nullptr: paths start at the scene's roots).
+    JsonFieldReader(const nlohmann::json& json, std::string file, std::string basePath, ContentReport& report,
+                    PendingReferences& pending, SceneObject* objectRoot = nullptr);
+
+    // Keys the caller handles itself ("type", "name") and that are not fields.
+    void IgnoreKeys(std::vector<std::string> keys);
+    // Reports every key of the top-level object (and of nested records, as they are read) that
+    // named no declared field, with close matches among the declared names.
+    void Finish();
+
+protected:
+    bool BeginField(const char* name) override;
+    void EndField() override;
+    void Primitive(bool& value) override;
+    void Primitive(int& value) override;
+    void Primitive(float& value) override;
+    void Primitive(std::string& value) override;
+    void Primitive(Vector2& value) override;
+    void Primitive(Vector3& value) override;
+    void Primitive(Color& value) override;
+    void Primitive(AnimationCurve& value) override;
+    void Primitive(Gradient& value) override;
+    void EnumValue(int& value, const EnumInfo& info) override;
+    void AssetValue(AssetSlot& slot) override;
+    void ObjectValue(ObjectSlot& slot) override;
+    void TemplateValue(TemplateRef& value) override;
+    size_t BeginList(size_t currentSize, bool fixedSize) override;
+    void BeginElement(size_t index) override;
+    void EndElement() override;
+    void EndList() override;
+    bool BeginRecord() override;
+    void EndRecord() override;
+
+private:
+    struct Frame;  // implementation detail: the JSON node being read and its path
+    // (members are the implementer's choice)
+};
+
+}  // namespace engine

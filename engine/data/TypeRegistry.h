@@ -1,0 +1,52 @@
+#pragma once
+// Creates components and content assets by their registered type name ("MapUI", "Dilemma").
+// Each subsystem registers its types once at start-up (RegisterTypes functions called from the
+// program and the tests); names are the ones content files use in "type".
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/data/Asset.h"
+
+namespace engine {
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <class T>
+    void RegisterComponent(const std::string& name) {
+        static_assert(std::is_base_of_v<Component, T> && !std::is_base_of_v<Transform, T>);
+        components_[name] = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
+        names_[std::type_index(typeid(T))] = name;
+    }
+    template <class T>
+    void RegisterAsset(const std::string& name) {
+        static_assert(std::is_base_of_v<Asset, T>);
+        assets_[name] = [] { return std::unique_ptr<Asset>(new T()); };
+        names_[std::type_index(typeid(T))] = name;
+    }
+
+    bool HasComponent(std::string_view name) const { return components_.find(std::string(name)) != components_.end(); }
+    bool HasAsset(std::string_view name) const { return assets_.find(std::string(name)) != assets_.end(); }
+    // Throws KeyNotFoundError naming close matches when the name is not registered.
+    Component& AddComponent(SceneObject& object, std::string_view name) const;
+    std::unique_ptr<Asset> CreateAsset(std::string_view name) const;
+
+    std::vector<std::string> ComponentNames() const;
+    std::vector<std::string> AssetNames() const;
+    // The registered name of a type, or its C++ name when it was not registered.
+    std::string NameOf(const std::type_info& type) const;
+
+private:
+    std::map<std::string, std::function<Component&(SceneObject&)>, std::less<>> components_;
+    std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
+    std::map<std::type_index, std::string> names_;
+};
+
+}  // namespace engine
