@@ -1,0 +1,99 @@
+#pragma once
+// Draws one frame into a window or into an offscreen surface (headless runs, pixel tests), and
+// saves any frame as a PNG. Coordinates are output pixels, origin top-left, y down. Textures for
+// sprites are loaded on first use and kept for the renderer's life.
+//
+// Call order per frame: Clear, any draws, then (optionally) ReadPixel / SaveScreenshot, then Present.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class Sprite;
+
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+// A texture owned by the renderer that made it.
+class Texture {
+public:
+    Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    SDL_Texture* Handle() const { return texture_; }
+
+private:
+    SDL_Texture* texture_;
+    int width_;
+    int height_;
+};
+
+struct Vertex {
+    Vector2 position;  // output pixels
+    Color color;       // multiplies the texture (tint and alpha)
+    Vector2 uv;        // 0..1 across the texture
+};
+
+class Renderer {
+public:
+    // An offscreen surface of the given size in pixels, drawn by SDL's software renderer.
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+    // The window's renderer: hardware accelerated with vsync where there is one, else software.
+    static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    int Width() const;
+    int Height() const;
+    bool IsSoftware() const { return software_; }
+
+    void Clear(const Color& color);
+    // Triangles given by index triples into vertices; texture null draws the vertex colours.
+    void DrawTriangles(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+    // A textured quad; corners in order top-left, top-right, bottom-right, bottom-left; uv is the
+    // part of the texture to show, in 0..1 with v down.
+    void DrawQuad(const Texture* texture, const std::array<Vector2, 4>& corners, const PixelRect& uv, const Color& tint);
+    void FillRect(const PixelRect& rect, const Color& color);
+    // Limits drawing to the rectangle until cleared with nullopt.
+    void SetClip(const std::optional<PixelRect>& clip);
+    void Present();
+
+    // The sprite's texture, loaded on first use; nullptr with one warning naming the file when it
+    // cannot be read.
+    const Texture* TextureFor(const Sprite& sprite);
+    // A texture of an SDL surface (e.g. rendered text); the surface stays the caller's.
+    std::unique_ptr<Texture> CreateTexture(SDL_Surface* surface);
+
+    // The colour of one pixel drawn since Clear (offscreen and window alike).
+    Color ReadPixel(int x, int y) const;
+    // Writes what has been drawn since Clear as a PNG; false with an error in the log on failure.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
+    SDL_Renderer* Handle() const { return renderer_; }
+
+private:
+    Renderer() = default;
+    // (further members are the implementer's choice)
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
+};
+
+}  // namespace engine
