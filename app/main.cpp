@@ -1,6 +1,7 @@
-// crossway: plays a content pack. Until the window and the content loader arrive, it runs the
-// engine's headless demo: a puppet walks a route on game time, the game pauses on real time, and
-// the run is counted in the key-value store and sent as an analytics event.
+// crossway: plays a content pack. It refuses a broken pack with the list of its problems, loads
+// the pack's first scene and, until the window arrives, runs the engine's headless demo in it: a
+// puppet walks a route on game time, the game pauses on real time, and the run is counted in the
+// key-value store and sent as an analytics event.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,20 +15,24 @@
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/ContentPack.h"
+#include "engine/data/SceneManager.h"
 #include "engine/math/Random.h"
 #include "engine/platform/DesktopPlatform.h"
 
 namespace {
 
 const char* USAGE =
-    "usage: crossway [--content DIR] [--data-dir DIR] [--seed N] [--seconds S]\n"
+    "usage: crossway [--content DIR] [--scene NAME] [--data-dir DIR] [--seed N] [--seconds S]\n"
     "  --content DIR   the content pack to play (default: content)\n"
+    "  --scene NAME    start in this scene instead of the pack's first one\n"
     "  --data-dir DIR  where the game keeps its data (default: $XDG_DATA_HOME/crossway)\n"
     "  --seed N        fix the random seed\n"
     "  --seconds S     how long the headless demo runs, in game seconds (default: 8)\n";
 
 struct Options {
     std::filesystem::path content = "content";
+    std::string scene;
     std::optional<std::filesystem::path> dataDir;
     std::optional<unsigned long> seed;
     double seconds = 8;
@@ -49,6 +54,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         try {
             if (arg == "--content") {
                 options.content = value;
+            } else if (arg == "--scene") {
+                options.scene = value;
             } else if (arg == "--data-dir") {
                 options.dataDir = value;
             } else if (arg == "--seed") {
@@ -76,6 +83,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crossway: the content folder %s does not exist\n", options->content.c_str());
         return 2;
     }
+    engine::ContentReport report;
+    const std::unique_ptr<engine::ContentPack> pack = engine::ContentPack::Load(options->content, report);
+    if (!pack || !report.Empty()) {
+        std::fprintf(stderr, "crossway: the content pack %s cannot be played; fix these %zu problems:\n%s",
+                     options->content.c_str(), report.Count(), report.Format().c_str());
+        return 1;
+    }
     try {
         engine::DesktopPlatform platform(options->dataDir, options->content);
         engine::Platform::SetCurrent(&platform);
@@ -87,6 +101,12 @@ int main(int argc, char** argv) {
                           platform.AppDataPath().string());
 
         engine::World world;
+        engine::SceneManager::SetPack(pack.get());
+        engine::SceneManager::Instance().LoadScene(options->scene.empty() ? pack->FirstScene() : options->scene);
+        world.Step(0);
+        engine::Log::Info("Scene \"" + engine::SceneManager::Instance().ActiveSceneName() + "\" of " + pack->Name() + " " +
+                          pack->Version() + " loaded with " + std::to_string(world.ActiveScene().RootCount()) + " root objects");
+
         auto& puppet = world.CreateObject("Puppet");
         auto& walker = puppet.AddComponent<DemoWalker>(
             std::vector<engine::Vector3>{{2, 0, 0}, {2, 1.5f, 0}, {0, 1.5f, 0}, {0, 0, 0}}, 1.5f);
@@ -102,6 +122,7 @@ int main(int argc, char** argv) {
                     engine::Time::FrameCount(), engine::Time::GameTime(), engine::Time::UnscaledTime(),
                     walker.Arrivals());
         engine::Platform::SetCurrent(nullptr);
+        engine::SceneManager::SetPack(nullptr);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "crossway: %s\n", engine::DescribeException(error).c_str());

@@ -15,15 +15,15 @@
 // (tangents may be left out: 0); Gradient as {"mode": "Blend", "colorKeys": [["#RRGGBB", time], ...],
 // "alphaKeys": [[alpha, time], ...]}; enums by name; lists as arrays (fixed arrays must have their
 // exact length); records as objects; asset, media, scene-object and template references as
-// strings (null or "" for none).
+// strings (null or "" for none). A curve tangent may also be "Infinity" or "-Infinity" (a step).
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/data/ContentReport.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/PendingReferences.h"
+#include "engine/platform/Json.h"
 
 namespace engine {
 
@@ -64,8 +64,31 @@ protected:
     void EndRecord() override;
 
 private:
-    struct Frame;  // implementation detail: the JSON node being read and its path
-    // (members are the implementer's choice)
+    // A JSON node being read and its pointer. A null node is content that cannot be read (the
+    // elements of a value that is not a list): the fields under it keep their values.
+    struct Frame {
+        const nlohmann::json* node = nullptr;
+        std::string path;
+        bool record = false;                // an object whose keys are fields
+        std::vector<std::string> declared;  // the fields asked for, for a record
+    };
+
+    const Frame& Top() const { return frames_.back(); }
+    void Problem(const std::string& path, std::string message);
+    void Expected(const std::string& what);  // "expected <what>, found <the value>" at the top node
+    void ReportUnknownKeys(const Frame& record, bool topLevel);
+    // An enum name from its declared names, or nullopt with the problem reported at path.
+    std::optional<int> ReadEnum(const nlohmann::json& node, const EnumInfo& info, const std::string& path);
+    // A reference's name ("" for null), or nullopt when there is nothing to read or it is not text.
+    std::optional<std::string> ReferenceName(const std::string& expected);
+
+    std::string file_;
+    ContentReport& report_;
+    PendingReferences& pending_;
+    SceneObject* objectRoot_;
+    std::vector<std::string> ignored_;
+    std::vector<Frame> frames_;
+    bool finished_ = false;
 };
 
 }  // namespace engine

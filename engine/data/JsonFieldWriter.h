@@ -4,11 +4,11 @@
 // name, templates by name, scene objects by their path relative to objectRoot when they lie under
 // it; a reference to an object outside objectRoot (or any object when objectRoot is null) is
 // written as "$external:N" and the object kept as ExternalObjects()[N], so a clone can keep it.
+// objectRoot itself is written as "." (its path relative to itself).
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/data/FieldVisitor.h"
+#include "engine/platform/Json.h"
 
 namespace engine {
 
@@ -44,7 +44,13 @@ protected:
     void EndRecord() override;
 
 private:
-    // (members are the implementer's choice)
+    // The node being written: the result, then a field's value or a list's element below it.
+    nlohmann::json& Top() { return *nodes_.back(); }
+
+    SceneObject* objectRoot_;
+    nlohmann::json result_ = nlohmann::json::object();
+    std::vector<nlohmann::json*> nodes_;
+    std::vector<SceneObject*> externals_;
 };
 
 }  // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/data/ContentPack.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "engine/core/World.h"
+#include "engine/data/CloseMatches.h"
+#include "engine/data/JsonText.h"
+#include "engine/data/SceneBuilder.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+const char* const MANIFEST_FILE = "pack.json";
+const std::vector<std::string> MANIFEST_KEYS = {"name", "version", "firstScene", "scenes"};
+
+// The parsed file, or nullopt with the problem reported under the file's pack-relative name.
+std::optional<json> ReadJsonFile(const std::filesystem::path& full, const std::string& file, ContentReport& report) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(full, error)) {
+        report.Add(file, "", "missing file \"" + file + "\"");
+        return std::nullopt;
+    }
+    return JsonText::ReadFile(full, file, report);
+}
+
+std::string Found(const json& value) { return JsonText::Show(value); }
+
+}  // namespace
+
+ContentPack::ContentPack(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+ContentPack::~ContentPack() = default;
+
+std::unique_ptr<ContentPack> ContentPack::Load(const std::filesystem::path& folder, ContentReport& report) {
+    std::optional<json> manifest = ReadJsonFile(folder / MANIFEST_FILE, MANIFEST_FILE, report);
+    if (!manifest) return nullptr;
+    std::unique_ptr<ContentPack> pack(new ContentPack(folder));
+    pack->ReadManifest(*manifest, report);
+    pack->assets_ = AssetDatabase::Load(folder, report);
+    pack->LoadTemplates(report);
+    pack->ResolveAssetTemplates(report);
+    pack->LoadScenes(report);
+    pack->Validate(report);
+    return pack;
+}
+
+void ContentPack::ReadManifest(const json& manifest, ContentReport& report) {
+    if (!manifest.is_object()) {
+        report.Add(MANIFEST_FILE, "", "expected an object {\"name\", \"version\", \"firstScene\", \"scenes\"}, found " + Found(manifest));
+        return;
+    }
+    for (const auto& [key, value] : manifest.items()) {
+        if (std::find(MANIFEST_KEYS.begin(), MANIFEST_KEYS.end(), key) == MANIFEST_KEYS.end()) {
+            report.Add(MANIFEST_FILE, "/" + key, "unknown key \"" + key + "\"" + DidYouMean(key, MANIFEST_KEYS));
+        }
+    }
+    auto text = [&](const char* key, std::string& out) {
+        auto found = manifest.find(key);
+        if (found == manifest.end()) {
+            report.Add(MANIFEST_FILE, "", std::string("missing field \"") + key + "\"");
+        } else if (!found->is_string() || found->get<std::string>().empty()) {
+            report.Add(MANIFEST_FILE, std::string("/") + key, "expected a non-empty string, found " + Found(*found));
+        } else {
+            out = found->get<std::string>();
+        }
+    };
+    text("name", name_);
+    text("version", version_);
+    text("firstScene", firstScene_);
+
+    auto scenes = manifest.find("scenes");
+    if (scenes == manifest.end()) {
+        report.Add(MANIFEST_FILE, "", "missing field \"scenes\"");
+    } else if (!scenes->is_array()) {
+        report.Add(MANIFEST_FILE, "/scenes", "expected a list of scene names, found " + Found(*scenes));
+    } else {
+        for (size_t i = 0; i < scenes->size(); ++i) {
+            const json& entry = (*scenes)[i];
+            const std::string path = "/scenes/" + std::to_string(i);
+            if (!entry.is_string() || entry.get<std::string>().empty()) {
+                report.Add(MANIFEST_FILE, path, "expected a scene name, found " + Found(entry));
+            } else if (std::find(sceneNames_.begin(), sceneNames_.end(), entry.get<std::string>()) != sceneNames_.end()) {
+                report.Add(MANIFEST_FILE, path, "scene \"" + entry.get<std::string>() + "\" is listed twice");
+            } else {
+                sceneNames_.push_back(entry.get<std::string>());
+            }
+        }
+    }
+    if (!firstScene_.empty() && scenes != manifest.end() && scenes->is_array() &&
+        std::find(sceneNames_.begin(), sceneNames_.end(), firstScene_) == sceneNames_.end()) {
+        report.Add(MANIFEST_FILE, "/firstScene",
+                   "first scene \"" + firstScene_ + "\" is not in \"scenes\"" + DidYouMean(firstScene_, sceneNames_));
+    }
+}
+
+void ContentPack::LoadTemplates(ContentReport& report) {
+    const std::filesystem::path root = folder_ / "templates";
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& full : files) {
+        const std::filesystem::path relative = full.lexically_relative(root);
+        std::string name = relative.generic_string();
+        name.resize(name.size() - std::string_view(".json").size());
+        const std::string file = "templates/" + relative.generic_string();
+        std::optional<json> content = ReadJsonFile(full, file, report);
+        if (!content) continue;
+        if (!content->is_object()) {
+            report.Add(file, "", "a template file holds one object {\"name\", \"components\", \"children\"}, found " +
+                                     Found(*content));
+            continue;
+        }
+        templates_[name] = std::make_unique<SceneTemplate>(name, file, std::move(*content), this);
+    }
+}
+
+void ContentPack::ResolveAssetTemplates(ContentReport& report) {
+    for (PendingTemplate& pending : assets_->TakePendingTemplates()) {
+        if (pending.name.empty()) {
+            *pending.field = TemplateRef();
+        } else if (const SceneTemplate* target = FindTemplate(pending.name)) {
+            *pending.field = TemplateRef(pending.name, target);
+        } else {
+            report.Add(pending.file, pending.path,
+                       "no template named \"" + pending.name + "\"" + DidYouMean(pending.name, TemplateNames()));
+        }
+    }
+}
+
+void ContentPack::LoadScenes(ContentReport& report) {
+    for (size_t i = 0; i < sceneNames_.size(); ++i) {
+        const std::string& name = sceneNames_[i];
+        const std::string file = SceneFile(name);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder_ / file, error)) {
+            report.Add(MANIFEST_FILE, "/scenes/" + std::to_string(i), "missing file \"" + file + "\"");
+            continue;
+        }
+        std::optional<json> content = ReadJsonFile(folder_ / file, file, report);
+        if (content) scenes_[name] = std::move(*content);
+    }
+}
+
+void ContentPack::Validate(ContentReport& report) {
+    // The check builds the content for real, into scratch scenes whose roots never activate, so it
+    // finds exactly what a load would. It needs a world; without one a short-lived one serves.
+    std::unique_ptr<World> scratchWorld;
+    if (!World::CurrentOrNull()) scratchWorld = std::make_unique<World>();
+    World& world = World::Current();
+
+    ContentReport found;
+    auto check = [&](const auto& queue) {
+        Scene& scene = world.CreateScene("(checking content)");
+        {
+            SceneBuilder builder(scene, this, found);
+            queue(builder);
+            builder.Build();
+            builder.ResolveReferences();
+        }
+        world.UnloadScene(scene);
+    };
+    for (const auto& [name, source] : templates_) {
+        check([&](SceneBuilder& builder) { builder.AddTemplate(*source, nullptr); });
+    }
+    for (const std::string& name : sceneNames_) {
+        auto scene = scenes_.find(name);
+        if (scene == scenes_.end()) continue;
+        check([&](SceneBuilder& builder) { builder.AddScene(scene->second, SceneFile(name)); });
+    }
+
+    // A template's problems show again in every scene that uses it; each is reported once.
+    std::set<std::tuple<std::string, std::string, std::string>> known;
+    for (const ContentProblem& problem : report.Problems()) known.emplace(problem.file, problem.path, problem.message);
+    for (const ContentProblem& problem : found.Problems()) {
+        if (known.emplace(problem.file, problem.path, problem.message).second) {
+            report.Add(problem.file, problem.path, problem.message);
+        }
+    }
+}
+
+const json* ContentPack::FindScene(std::string_view name) const {
+    auto found = scenes_.find(name);
+    return found == scenes_.end() ? nullptr : &found->second;
+}
+
+std::string ContentPack::SceneFile(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
+
+const SceneTemplate* ContentPack::FindTemplate(std::string_view name) const {
+    auto found = templates_.find(name);
+    return found == templates_.end() ? nullptr : found->second.get();
+}
+
+std::vector<std::string> ContentPack::TemplateNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, source] : templates_) names.push_back(name);
+    return names;
+}
+
+}  // namespace engine

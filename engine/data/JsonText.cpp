@@ -1,0 +1,114 @@
+#include "engine/data/JsonText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Gradient.h"
+
+namespace engine {
+namespace {
+
+// nlohmann's parse errors read "[json.exception.parse_error.101] parse error at line 3, column 7: <detail>".
+std::string ParseProblem(const nlohmann::json::parse_error& error, std::string_view text) {
+    const std::string what = error.what();
+    const size_t at = what.find(" at line ");
+    unsigned line = 0;
+    unsigned column = 0;
+    if (at != std::string::npos && std::sscanf(what.c_str() + at, " at line %u, column %u", &line, &column) == 2) {
+        const size_t colon = what.find(": ", at);
+        const std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        return "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
+    }
+    // A message without a position (e.g. invalid UTF-8 reported by byte): count lines up to the byte.
+    const size_t end = std::min<size_t>(error.byte, text.size());
+    line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i + 1 < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    column = static_cast<unsigned>(end - lineStart);
+    const size_t colon = what.find(": ");
+    const std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+    return "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> JsonText::Parse(std::string_view text, const std::string& file, ContentReport& report) {
+    try {
+        return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& error) {
+        report.Add(file, "", ParseProblem(error, text));
+        return std::nullopt;
+    }
+}
+
+std::optional<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& fullPath, const std::string& file,
+                                                 ContentReport& report) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        report.Add(file, "", "cannot read this file");
+        return std::nullopt;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        report.Add(file, "", "cannot read this file");
+        return std::nullopt;
+    }
+    return Parse(text, file, report);
+}
+
+std::string JsonText::Pointer(std::string_view base, std::string_view key) {
+    std::string path(base);
+    path += '/';
+    for (char c : key) {
+        if (c == '~') {
+            path += "~0";
+        } else if (c == '/') {
+            path += "~1";
+        } else {
+            path += c;
+        }
+    }
+    return path;
+}
+
+std::string JsonText::Pointer(std::string_view base, size_t index) {
+    return std::string(base) + "/" + std::to_string(index);
+}
+
+std::string JsonText::Show(const nlohmann::json& value) {
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() <= MAX_SHOWN_LENGTH) return text;
+    size_t cut = MAX_SHOWN_LENGTH - 3;
+    // Never split a UTF-8 sequence: back up to the start of the character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+std::string JsonText::WithArticle(std::string_view noun) {
+    const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(noun);
+}
+
+static_assert(static_cast<int>(WrapMode::Clamp) == 0 && static_cast<int>(WrapMode::Loop) == 1 &&
+              static_cast<int>(WrapMode::PingPong) == 2);
+static_assert(static_cast<int>(GradientMode::Blend) == 0 && static_cast<int>(GradientMode::Fixed) == 1);
+
+const EnumInfo& JsonText::WrapModes() {
+    static const EnumInfo info("WrapMode", "Clamp, Loop, PingPong");
+    return info;
+}
+
+const EnumInfo& JsonText::GradientModes() {
+    static const EnumInfo info("GradientMode", "Blend, Fixed");
+    return info;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/data/JsonText.h"
+#include "tests/engine/data/assets/TestPack.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+using testsupport::Lines;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(JsonTextTest, ParsesCommentsAndReportsSyntaxErrorsWithLineAndColumn) {
+    ContentReport report;
+    const auto parsed = JsonText::Parse("// a pack file\n{\"a\": 1, /* two */ \"b\": 2}\n", "pack.json", report);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, json::parse(R"({"a": 1, "b": 2})"));
+    EXPECT_THAT(Lines(report), IsEmpty());
+
+    EXPECT_FALSE(JsonText::Parse("{\n  \"a\": [1, 2\n", "pack.json", report).has_value());
+    EXPECT_THAT(Lines(report), ElementsAre("pack.json @: invalid JSON at line 3, column 1: syntax error while parsing "
+                                           "array - unexpected end of input; expected ']'"));
+}
+
+TEST(JsonTextTest, ReadFileReportsAFileThatCannotBeRead) {
+    testsupport::TestPack pack;
+    ContentReport report;
+    EXPECT_FALSE(JsonText::ReadFile(pack.Path() / "missing.json", "missing.json", report).has_value());
+    EXPECT_THAT(Lines(report), ElementsAre("missing.json @: cannot read this file"));
+}
+
+TEST(JsonTextTest, ShowCutsLongValuesBetweenCharacters) {
+    std::string accents;
+    for (int i = 0; i < 40; ++i) accents += "\xC3\xA9";  // é, two bytes each
+    const std::string shown = JsonText::Show(json("x" + accents));  // the cut falls inside an é
+    EXPECT_LE(shown.size(), JsonText::MAX_SHOWN_LENGTH);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(shown, "\"x" + accents.substr(0, 54) + "...");
+    EXPECT_EQ(JsonText::Show(json::parse(R"({"a": [1, "x"]})")), R"({"a":[1,"x"]})");
+}
+
+}  // namespace
+}  // namespace engine
