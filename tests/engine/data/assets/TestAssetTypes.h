@@ -116,4 +116,8 @@ inline void RegisterTestAssetTypes() {
     (void)registered;
 }
 
+// Every case runs in its own process, so the types are registered before main in any file that
+// uses them, whichever case runs.
+inline const bool TEST_ASSET_TYPES_REGISTERED = (RegisterTestAssetTypes(), true);
+
 }  // namespace engine::testsupport
