@@ -70,9 +70,10 @@ struct CopiedComponent {
 };
 
 void CheckCopyable(SceneObject& object, const TypeRegistry& registry) {
-    if (typeid(object.GetTransform()) != typeid(Transform)) {
-        throw InvalidOperationError("cannot copy '" + object.Path() + "': its transform is a " +
-                                    TypeNameOf(object.GetTransform()) + ", which copies do not support");
+    if (!registry.HasTransform(registry.NameOf(typeid(object.GetTransform())))) {
+        throw InvalidOperationError("cannot copy '" + object.Path() + "': its transform " +
+                                    registry.NameOf(typeid(object.GetTransform())) +
+                                    " is not registered (TypeRegistry::RegisterTransform)");
     }
     for (const auto& component : object.Components()) {
         if (component.get() == &object.GetTransform()) continue;
@@ -107,6 +108,9 @@ std::vector<std::pair<SceneObject*, SceneObject*>> CopyTree(World& world, SceneO
         SceneObject& copy = world.CreateObject(from.Name(), i == 0 ? parent : pairs[nodes[i].parent].second);
         copy.SetActive(i == 0 ? false : from.ActiveSelf());
         copy.SetTag(from.Tag());
+        const TypeRegistry& registry = TypeRegistry::Instance();
+        const std::string transformType = registry.NameOf(typeid(from.GetTransform()));
+        if (transformType != "Transform") registry.ReplaceTransform(copy, transformType);
         copy.GetTransform().CopyLocalFrom(from.GetTransform());
         pairs.emplace_back(nodes[i].object, &copy);
     }

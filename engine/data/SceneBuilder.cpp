@@ -243,7 +243,7 @@ void SceneBuilder::BuildObject(Item item) {
     }
 
     Placement placement;
-    ReadPlacement(node, item.file, item.path, placement);
+    ReadPlacement(node, item.file, item.path, placement, &object);
     ReadComponents(object, item, context);
     for (const Layer& layer : item.layers) ApplyLayer(object, layer, placement);
 
@@ -261,7 +261,8 @@ void SceneBuilder::BuildObject(Item item) {
     PushChildren(object, item, context);
 }
 
-void SceneBuilder::ReadPlacement(const json& node, const std::string& file, const std::string& path, Placement& placement) {
+void SceneBuilder::ReadPlacement(const json& node, const std::string& file, const std::string& path, Placement& placement,
+                                 SceneObject* object) {
     if (auto tag = node.find("tag"); tag != node.end()) {
         if (tag->is_string()) {
             placement.tag = tag->get<std::string>();
@@ -283,9 +284,23 @@ void SceneBuilder::ReadPlacement(const json& node, const std::string& file, cons
         report_.Add(file, transformPath, "expected an object {\"position\", \"rotation\", \"scale\"}, found " + Found(*transform));
         return;
     }
+    if (auto type = transform->find("type"); type != transform->end() && object) {
+        const TypeRegistry& registry = TypeRegistry::Instance();
+        if (!type->is_string()) {
+            report_.Add(file, Pointer(transformPath, "type"), "expected a transform type name, found " + Found(*type));
+        } else if (!registry.HasTransform(type->get<std::string>())) {
+            const std::string name = type->get<std::string>();
+            report_.Add(file, Pointer(transformPath, "type"),
+                        "unknown transform type \"" + name + "\"" + DidYouMean(name, registry.TransformNames()));
+        } else if (registry.NameOf(typeid(object->GetTransform())) != type->get<std::string>()) {
+            registry.ReplaceTransform(*object, type->get<std::string>());
+        }
+    }
     const float scaleZ = placement.transform.scale.z;
     JsonFieldReader reader(*transform, file, transformPath, report_, pending_);
+    reader.IgnoreKeys({"type"});
     placement.transform.Fields(reader);
+    if (object) object->GetTransform().Fields(reader);
     reader.Finish();
     // A 2D scale [x, y] leaves depth scale alone rather than flattening it to 0.
     if (auto scale = transform->find("scale"); scale != transform->end() && scale->is_array() && scale->size() == 2) {
@@ -344,7 +359,7 @@ void SceneBuilder::ApplyLayer(SceneObject& object, const Layer& layer, Placement
         report_.Add(layer.file, layer.path, "expected an override object {\"components\", \"children\"}, found " + Found(node));
         return;
     }
-    ReadPlacement(node, layer.file, layer.path, placement);
+    ReadPlacement(node, layer.file, layer.path, placement, &object);
     if (layer.instance) return;
     for (const auto& [key, value] : node.items()) {
         if (std::find(OVERRIDE_KEYS.begin(), OVERRIDE_KEYS.end(), key) == OVERRIDE_KEYS.end()) {

@@ -82,7 +82,10 @@ private:
     void ExpandInstance(Item item);
     void BuildObject(Item item);
     SceneObject& CreateObject(const std::string& name, SceneObject* parent);
-    void ReadPlacement(const nlohmann::json& node, const std::string& file, const std::string& path, Placement& placement);
+    // Reads tag, active and transform; with an object, a "type" in the transform gives it that
+    // transform type and the type's own fields are read into it.
+    void ReadPlacement(const nlohmann::json& node, const std::string& file, const std::string& path, Placement& placement,
+                       SceneObject* object);
     void ReadComponents(SceneObject& object, const Item& item, SceneObject* context);
     void ApplyLayer(SceneObject& object, const Layer& layer, Placement& placement);
     void PushChildren(SceneObject& object, const Item& item, SceneObject* context);

@@ -17,6 +17,7 @@ TypeRegistry& TypeRegistry::Instance() {
         made.RegisterAsset<AudioClip>("AudioClip");
         made.RegisterAsset<VideoClip>("VideoClip");
         made.RegisterAsset<Font>("Font");
+        made.RegisterTransform<Transform>("Transform");
         return made;
     }();
     return registry;
@@ -36,6 +37,20 @@ std::unique_ptr<Asset> TypeRegistry::CreateAsset(std::string_view name) const {
         throw KeyNotFoundError("unknown asset type \"" + std::string(name) + "\"" + DidYouMean(name, AssetNames()));
     }
     return it->second();
+}
+
+Transform& TypeRegistry::ReplaceTransform(SceneObject& object, std::string_view name) const {
+    auto it = transforms_.find(name);
+    if (it == transforms_.end()) {
+        throw KeyNotFoundError("unknown transform type \"" + std::string(name) + "\"" + DidYouMean(name, TransformNames()));
+    }
+    return it->second(object);
+}
+
+std::vector<std::string> TypeRegistry::TransformNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : transforms_) names.push_back(name);
+    return names;
 }
 
 std::vector<std::string> TypeRegistry::ComponentNames() const {

@@ -25,6 +25,13 @@ public:
         components_[name] = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
         names_[std::type_index(typeid(T))] = name;
     }
+    // A transform subclass a scene object can be given with "transform": {"type": name, ...}.
+    template <class T>
+    void RegisterTransform(const std::string& name) {
+        static_assert(std::is_base_of_v<Transform, T>);
+        transforms_[name] = [](SceneObject& object) -> Transform& { return object.ReplaceTransform<T>(); };
+        names_[std::type_index(typeid(T))] = name;
+    }
     template <class T>
     void RegisterAsset(const std::string& name) {
         static_assert(std::is_base_of_v<Asset, T>);
@@ -34,6 +41,11 @@ public:
 
     bool HasComponent(std::string_view name) const { return components_.find(std::string(name)) != components_.end(); }
     bool HasAsset(std::string_view name) const { return assets_.find(std::string(name)) != assets_.end(); }
+    bool HasTransform(std::string_view name) const { return transforms_.find(name) != transforms_.end(); }
+    // Gives the object a transform of the named type, keeping its local values; throws
+    // KeyNotFoundError naming close matches when the name is not registered.
+    Transform& ReplaceTransform(SceneObject& object, std::string_view name) const;
+    std::vector<std::string> TransformNames() const;
     // Throws KeyNotFoundError naming close matches when the name is not registered.
     Component& AddComponent(SceneObject& object, std::string_view name) const;
     std::unique_ptr<Asset> CreateAsset(std::string_view name) const;
@@ -46,6 +58,7 @@ public:
 private:
     std::map<std::string, std::function<Component&(SceneObject&)>, std::less<>> components_;
     std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
+    std::map<std::string, std::function<Transform&(SceneObject&)>, std::less<>> transforms_;
     std::map<std::type_index, std::string> names_;
 };
 

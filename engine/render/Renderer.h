@@ -9,11 +9,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
+struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -21,13 +25,15 @@ struct SDL_Window;
 
 namespace engine {
 
+class SdlContext;
 class Sprite;
 
 struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
-// A texture owned by the renderer that made it.
+// A texture owned by the renderer that made it. One that outlives its renderer is a dead handle:
+// destroying it then does nothing (the renderer took the SDL texture with it).
 class Texture {
 public:
     Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
@@ -40,9 +46,11 @@ public:
     SDL_Texture* Handle() const { return texture_; }
 
 private:
+    friend class Renderer;
     SDL_Texture* texture_;
     int width_;
     int height_;
+    std::weak_ptr<void> renderer_;  // expired once the renderer that made it is gone
 };
 
 struct Vertex {
@@ -72,7 +80,8 @@ public:
     // part of the texture to show, in 0..1 with v down.
     void DrawQuad(const Texture* texture, const std::array<Vector2, 4>& corners, const PixelRect& uv, const Color& tint);
     void FillRect(const PixelRect& rect, const Color& color);
-    // Limits drawing to the rectangle until cleared with nullopt.
+    // Limits drawing to the rectangle (widened to whole pixels) until cleared with nullopt; Clear
+    // ignores it.
     void SetClip(const std::optional<PixelRect>& clip);
     void Present();
 
@@ -82,18 +91,36 @@ public:
     // A texture of an SDL surface (e.g. rendered text); the surface stays the caller's.
     std::unique_ptr<Texture> CreateTexture(SDL_Surface* surface);
 
-    // The colour of one pixel drawn since Clear (offscreen and window alike).
+    // The colour of one pixel drawn since Clear (offscreen and window alike; offscreen pixels also
+    // stay readable after Present). IndexOutOfRangeError outside the output.
     Color ReadPixel(int x, int y) const;
-    // Writes what has been drawn since Clear as a PNG; false with an error in the log on failure.
+    // Writes what has been drawn since Clear as an opaque PNG (as the screen shows it), creating the
+    // parent folder; false with an error in the log on failure.
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
     SDL_Renderer* Handle() const { return renderer_; }
 
 private:
-    Renderer() = default;
-    // (further members are the implementer's choice)
+    Renderer();
+    std::unique_ptr<Texture> Wrap(SDL_Texture* texture) const;
+    // False (nothing drawn) when the quad is not an upright rectangle showing whole texels.
+    bool DrawUprightQuad(const Texture& texture, const std::array<Vector2, 4>& corners, const PixelRect& uv,
+                         const Color& tint);
+    void CopyTinted(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, int flip,
+                    const SDL_Color& tint);
+    void CopyUnderSoftwareClip(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip,
+                               const SDL_Color& tint);
+
+    std::unique_ptr<SdlContext> sdl_;
+    SDL_Surface* surface_ = nullptr;  // the offscreen target; null for a window
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    bool clipped_ = false;
+    std::array<int, 4> clip_{};          // x, y, width, height while clipped_
+    std::unique_ptr<Texture> scratch_;  // for clipped copies on the software renderer
+    // Keyed by the sprite object (one per file for the process); a null entry is a file that failed.
+    std::unordered_map<const Sprite*, std::unique_ptr<Texture>> spriteTextures_;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace engine

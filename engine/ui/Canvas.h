@@ -13,10 +13,16 @@ public:
     Vector2 ReferenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(const Vector2& value) { _referenceResolution = value; }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
+    // 0 matches the width, 1 the height; values outside 0..1 are clamped when used.
+    void SetMatchWidthOrHeight(float value) { _matchWidthOrHeight = value; }
     int SortingOrder() const { return _sortingOrder; }
-    // Screen pixels per canvas unit for the current screen size.
+    // Higher orders draw later (on top) and are hit first.
+    void SetSortingOrder(int value) { _sortingOrder = value; }
+    // Screen pixels per canvas unit for the current screen size:
+    // 2 ^ lerp(log2(screen.w / ref.w), log2(screen.h / ref.h), match). 1 when either size has no area.
     float ScaleFactor() const;
-    // The screen size in pixels the canvas lays out for (set by the UI system each frame).
+    // The screen size in pixels the canvas lays out for (set by the UI system each frame; 1280 x 720
+    // until then). Shared by every canvas of the process.
     static Vector2 ScreenSize();
     static void SetScreenSize(const Vector2& pixels);
 

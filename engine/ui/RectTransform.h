@@ -10,6 +10,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/UiMatrix.h"
 
 namespace engine {
 
@@ -49,6 +50,14 @@ public:
     bool ScreenPointToLocal(const Vector2& screen, Vector2& local) const;
     // The canvas it belongs to (the nearest Canvas on it or a parent), or nullptr.
     Canvas* GetCanvas() const;
+
+    // The map from its own space (canvas units, pivot at 0,0) to screen pixels. The parent space is
+    // the parent's RectTransform; an object holding a Canvas covers the screen whatever its own
+    // values; an element whose parent has a plain Transform (or that has no parent) lays out in the
+    // screen rectangle of its canvas (screen pixels / scale factor, or pixels with no canvas).
+    // Computed from the parent chain on each call, so it always reflects the current values.
+    UiMatrix LocalToScreenMatrix() const;
+    Vector2 LocalToScreen(const Vector2& local) const { return LocalToScreenMatrix().Apply(local); }
 
     void Fields(FieldVisitor& visitor) override;
     void CopyLocalFrom(const Transform& other) override;

@@ -3,6 +3,9 @@
 
 #include "engine/core/World.h"
 #include "engine/data/ContentPack.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/SceneBuilder.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/data/SceneManager.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
@@ -228,6 +231,55 @@ INSTANTIATE_TEST_SUITE_P(
         SceneMistake{"UnknownTransformKey", R"([{"name": "A", "transform": {"positon": [1, 2]}}])",
                      "/objects/0/transform/positon", "(did you mean position?)", false}),
     [](const ::testing::TestParamInfo<SceneMistake>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A transform subclass as a scene file names it: "transform": {"type": ..., its own fields}.
+class TestPanelTransform : public Transform {
+public:
+    float margin = 0;
+    void Fields(FieldVisitor& visitor) override { visitor.Field("margin", margin); }
+    void CopyLocalFrom(const Transform& other) override {
+        Transform::CopyLocalFrom(other);
+        if (auto* panel = dynamic_cast<const TestPanelTransform*>(&other)) margin = panel->margin;
+    }
+};
+
+TEST(SceneTransformTypeTest, AnObjectGetsTheNamedTransformWithItsFieldsAndCopiesKeepIt) {
+    TypeRegistry::Instance().RegisterTransform<TestPanelTransform>("TestPanelTransform");
+    HeadlessRunner runner;
+    ContentReport report;
+    const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
+        {"name": "Panel", "transform": {"type": "TestPanelTransform", "position": [3, 4], "margin": 12}},
+        {"name": "Typo", "transform": {"type": "TestPanelTransfrom", "margn": 1}}
+    ]})");
+    SceneBuilder builder(runner.GetWorld().ActiveScene(), nullptr, report);
+    builder.AddScene(scene, "scenes/Main.json");
+    builder.Build();
+    builder.ResolveReferences();
+    builder.Activate();
+    SceneObject* panel = runner.GetWorld().ActiveScene().Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    auto* transform = dynamic_cast<TestPanelTransform*>(&panel->GetTransform());
+    ASSERT_NE(transform, nullptr);
+    EXPECT_FLOAT_EQ(transform->margin, 12);
+    EXPECT_FLOAT_EQ(transform->LocalPosition().x, 3);
+
+    ASSERT_EQ(report.Count(), 2u) << report.Format();
+    EXPECT_EQ(report.Problems()[0].path, "/objects/1/transform/type");
+    EXPECT_EQ(report.Problems()[0].message,
+              "unknown transform type \"TestPanelTransfrom\" (did you mean TestPanelTransform?)");
+    EXPECT_EQ(report.Problems()[1].path, "/objects/1/transform/margn");
+
+    SceneObject& copy = Instantiate(*panel);
+    auto* copied = dynamic_cast<TestPanelTransform*>(&copy.GetTransform());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FLOAT_EQ(copied->margin, 12);
+}
 
 }  // namespace
 }  // namespace engine

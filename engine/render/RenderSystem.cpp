@@ -1,0 +1,85 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/base/Errors.h"
+#include "engine/base/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {
+    drawListener_ = world_.OnDraw.AddListener([this] { OnDraw(); });
+}
+
+RenderSystem::~RenderSystem() { world_.OnDraw.RemoveListener(drawListener_); }
+
+RenderSystem::PassId RenderSystem::AddPass(int order, std::function<void(Renderer&)> pass) {
+    if (!pass) throw ArgumentError("AddPass needs a function to draw with, not an empty one");
+    const PassId id = ++lastPassId_;
+    const auto after = std::upper_bound(passes_.begin(), passes_.end(), order,
+                                        [](int wanted, const Pass& held) { return wanted < held.order; });
+    passes_.insert(after, Pass{id, order, std::move(pass)});
+    return id;
+}
+
+bool RenderSystem::RemovePass(PassId id) {
+    return std::erase_if(passes_, [id](const Pass& pass) { return pass.id == id; }) > 0;
+}
+
+void RenderSystem::RequestScreenshot(std::filesystem::path file) { screenshots_.push_back(std::move(file)); }
+
+void RenderSystem::OnDraw() {
+    const bool resized = renderer_.Width() != drawnWidth_ || renderer_.Height() != drawnHeight_;
+    if (redrawEveryFrame_ || redrawRequested_ || resized || !screenshots_.empty()) DrawFrame();
+}
+
+void RenderSystem::DrawFrame() {
+    redrawRequested_ = false;
+    drawnWidth_ = renderer_.Width();
+    drawnHeight_ = renderer_.Height();
+    Camera* camera = Camera::Main(world_);
+    renderer_.SetClip(std::nullopt);
+    renderer_.Clear(camera ? camera->BackgroundColor() : Color::black);
+    if (camera) {
+        camera->SetOutputSize({static_cast<float>(drawnWidth_), static_cast<float>(drawnHeight_)});
+        DrawSprites(*camera);
+    }
+    // A pass may add or remove passes; those changes apply from the next frame.
+    const std::vector<Pass> passes = passes_;
+    for (const Pass& pass : passes) {
+        try {
+            pass.draw(renderer_);
+        } catch (const std::exception& error) {
+            Log::Error("draw pass " + std::to_string(pass.order) + " failed: " + DescribeException(error));
+        }
+        renderer_.SetClip(std::nullopt);
+    }
+    for (const auto& file : screenshots_) {
+        if (renderer_.SaveScreenshot(file)) Log::Info("screenshot saved to " + file.string());
+    }
+    screenshots_.clear();
+    renderer_.Present();
+    ++framesDrawn_;
+}
+
+void RenderSystem::DrawSprites(Camera& camera) {
+    std::vector<SpriteRenderer*> sprites;
+    for (Scene* scene : world_.Scenes()) {
+        for (SceneObject* root : scene->Roots()) {
+            for (SpriteRenderer* sprite : root->GetComponentsInChildren<SpriteRenderer>()) {
+                if (sprite->Enabled() && !sprite->IsDestroyPending()) sprites.push_back(sprite);
+            }
+        }
+    }
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    for (const SpriteRenderer* sprite : sprites) sprite->Draw(renderer_, camera);
+}
+
+}  // namespace engine
+

@@ -1,0 +1,79 @@
+#pragma once
+// The per-frame draw of a world, run from World::OnDraw: clear with the main camera's background
+// (black without a camera), the world's sprites through the main camera (none without one), the
+// registered passes, any requested screenshots, then Present.
+//
+// Sprites are every active and enabled SpriteRenderer of every scene, lowest sorting order first;
+// equal orders keep scene order, then hierarchy order (depth first, later siblings on top). Passes
+// run lowest order first, equal orders in the order added; a pass that throws is logged and the
+// frame goes on.
+//
+// By default every frame is drawn. With SetRedrawEveryFrame(false) a frame is drawn only after
+// RequestRedraw, RequestScreenshot or a change of the output size; other frames skip Present too,
+// so the caller paces an idle loop itself. The world and renderer must outlive the system.
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+class World;
+
+class RenderSystem {
+public:
+    using PassId = int;
+
+    RenderSystem(World& world, Renderer& renderer);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    Renderer& GetRenderer() { return renderer_; }
+
+    // Runs after the sprites each drawn frame, until removed.
+    PassId AddPass(int order, std::function<void(Renderer&)> pass);
+    // False when there is no such pass.
+    bool RemovePass(PassId id);
+
+    // Writes the next drawn frame (this one when called before the draw) to the file, as a PNG.
+    void RequestScreenshot(std::filesystem::path file);
+
+    void SetRedrawEveryFrame(bool everyFrame) { redrawEveryFrame_ = everyFrame; }
+    bool RedrawEveryFrame() const { return redrawEveryFrame_; }
+    // Draws the next frame even when not redrawing every frame.
+    void RequestRedraw() { redrawRequested_ = true; }
+
+    // What World::OnDraw runs: draws the frame when one is due.
+    void OnDraw();
+    // Draws one frame now, whatever is due.
+    void DrawFrame();
+    // Frames drawn so far.
+    long long FramesDrawn() const { return framesDrawn_; }
+
+private:
+    struct Pass {
+        PassId id;
+        int order;
+        std::function<void(Renderer&)> draw;
+    };
+
+    void DrawSprites(Camera& camera);
+
+    World& world_;
+    Renderer& renderer_;
+    ListenerId drawListener_;
+    std::vector<Pass> passes_;  // sorted by order, stable
+    PassId lastPassId_ = 0;
+    std::vector<std::filesystem::path> screenshots_;
+    bool redrawEveryFrame_ = true;
+    bool redrawRequested_ = true;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
+    long long framesDrawn_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/script/Script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Errors.h"
+#include "engine/input/Key.h"
+#include "engine/platform/Json.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Trimmed(const std::string& line) {
+    const size_t begin = line.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return {};
+    const size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(begin, end - begin + 1);
+}
+
+class LineParser {
+public:
+    LineParser(const std::string& name, int line) : name_(name), line_(line) {}
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw ArgumentError(name_ + ":" + std::to_string(line_) + ": " + what);
+    }
+
+    std::string Text(const Json& value, const char* what) const {
+        if (!value.is_string()) Fail(std::string(what) + " must be text, not " + value.dump());
+        return value.get<std::string>();
+    }
+
+    double Seconds(const Json& value, const char* what) const {
+        if (!value.is_number() || value.get<double>() < 0) Fail(std::string(what) + " must be a number of seconds, not " + value.dump());
+        return value.get<double>();
+    }
+
+    ScriptTarget Target(const Json& value, const char* what) const {
+        ScriptTarget target;
+        if (value.is_string()) {
+            target.path = value.get<std::string>();
+            if (target.path.empty()) Fail(std::string(what) + " names no object");
+        } else if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
+            target.point = Vector2{value[0].get<float>(), value[1].get<float>()};
+        } else {
+            Fail(std::string(what) + " must be an object path or a screen point [x, y], not " + value.dump());
+        }
+        return target;
+    }
+
+    const Json& Member(const Json& object, const char* key, const char* step) const {
+        if (!object.is_object() || !object.contains(key)) Fail(std::string("\"") + step + "\" needs \"" + key + "\"");
+        return object.at(key);
+    }
+
+private:
+    const std::string& name_;
+    int line_;
+};
+
+ScriptStep ParseStep(const Json& json, const LineParser& parse) {
+    if (!json.is_object() || json.empty()) parse.Fail("a step must be a JSON object such as {\"wait\": 1}");
+    ScriptStep step;
+    if (json.contains("wait")) {
+        step.kind = ScriptStep::Kind::Wait;
+        step.seconds = parse.Seconds(json["wait"], "wait");
+    } else if (json.contains("click")) {
+        step.kind = ScriptStep::Kind::Click;
+        step.target = parse.Target(json["click"], "click");
+    } else if (json.contains("drag")) {
+        const Json& drag = json["drag"];
+        step.kind = ScriptStep::Kind::Drag;
+        step.target = parse.Target(parse.Member(drag, "from", "drag"), "drag from");
+        step.to = parse.Target(parse.Member(drag, "to", "drag"), "drag to");
+        step.seconds = drag.contains("seconds") ? parse.Seconds(drag["seconds"], "drag seconds") : 0.3;
+    } else if (json.contains("type")) {
+        const Json& type = json["type"];
+        step.kind = ScriptStep::Kind::Type;
+        step.target = parse.Target(parse.Member(type, "into", "type"), "type into");
+        step.text = parse.Text(parse.Member(type, "text", "type"), "type text");
+        if (type.contains("submit")) {
+            if (!type["submit"].is_boolean()) parse.Fail("type submit must be true or false");
+            step.submit = type["submit"].get<bool>();
+        }
+    } else if (json.contains("key")) {
+        step.kind = ScriptStep::Kind::Key;
+        step.text = parse.Text(json["key"], "key");
+        if (!EnumParse<Key>(step.text)) {
+            parse.Fail("unknown key \"" + step.text + "\" (expected one of " + EnumInfoOf(Key{}).NameList() + ")");
+        }
+    } else if (json.contains("hold")) {
+        const Json& hold = json["hold"];
+        step.kind = ScriptStep::Kind::Hold;
+        step.target = parse.Target(parse.Member(hold, "on", "hold"), "hold on");
+        step.seconds = parse.Seconds(parse.Member(hold, "seconds", "hold"), "hold seconds");
+    } else if (json.contains("expect")) {
+        const Json& expect = json["expect"];
+        if (expect.contains("active")) {
+            step.kind = ScriptStep::Kind::ExpectActive;
+            step.target = parse.Target(expect["active"], "expect active");
+        } else if (expect.contains("inactive")) {
+            step.kind = ScriptStep::Kind::ExpectInactive;
+            step.target = parse.Target(expect["inactive"], "expect inactive");
+        } else if (expect.contains("text")) {
+            step.target = parse.Target(expect["text"], "expect text");
+            if (expect.contains("equals")) {
+                step.kind = ScriptStep::Kind::ExpectTextEquals;
+                step.text = parse.Text(expect["equals"], "expect equals");
+            } else if (expect.contains("contains")) {
+                step.kind = ScriptStep::Kind::ExpectTextContains;
+                step.text = parse.Text(expect["contains"], "expect contains");
+            } else {
+                parse.Fail("\"expect\" with \"text\" needs \"equals\" or \"contains\"");
+            }
+        } else {
+            parse.Fail("\"expect\" needs \"active\", \"inactive\" or \"text\"");
+        }
+        if (step.target.point) parse.Fail("an expectation needs an object path, not a screen point");
+        if (json.contains("within")) step.seconds = parse.Seconds(json["within"], "within");
+    } else if (json.contains("screenshot")) {
+        step.kind = ScriptStep::Kind::Screenshot;
+        step.text = parse.Text(json["screenshot"], "screenshot");
+        if (step.text.empty() || step.text.find("..") != std::string::npos || step.text.front() == '/') {
+            parse.Fail("a screenshot is a file name inside the screenshots folder, not \"" + step.text + "\"");
+        }
+    } else {
+        parse.Fail("unknown step " + json.dump() +
+                   " (steps: wait, click, drag, type, key, hold, expect, screenshot)");
+    }
+    return step;
+}
+
+}  // namespace
+
+std::string ScriptTarget::Describe() const {
+    if (point) return "[" + std::to_string(static_cast<int>(point->x)) + ", " + std::to_string(static_cast<int>(point->y)) + "]";
+    return "\"" + path + "\"";
+}
+
+Script Script::Parse(const std::string& text, const std::string& name) {
+    Script script;
+    script.name_ = name;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        const std::string line = Trimmed(raw);
+        if (line.empty() || line.rfind("//", 0) == 0 || line.front() == '#') continue;
+        const LineParser parse(script.name_, number);
+        Json json;
+        try {
+            json = Json::parse(line);
+        } catch (const Json::parse_error& error) {
+            parse.Fail(std::string("not a JSON object: ") + error.what());
+        }
+        ScriptStep step = ParseStep(json, parse);
+        step.line = number;
+        step.source = line;
+        script.steps_.push_back(std::move(step));
+    }
+    return script;
+}
+
+Script Script::Load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw ArgumentError("cannot read the script " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/widgets/WidgetTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Dropdown.h"
+#include "engine/widgets/HorizontalLayoutGroup.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/LayoutElement.h"
+#include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/Toggle.h"
+#include "engine/widgets/ToggleGroup.h"
+
+namespace engine {
+
+void RegisterWidgetTypes() {
+    TypeRegistry& registry = TypeRegistry::Instance();
+    registry.RegisterComponent<Button>("Button");
+    registry.RegisterComponent<Toggle>("Toggle");
+    registry.RegisterComponent<ToggleGroup>("ToggleGroup");
+    registry.RegisterComponent<InputField>("InputField");
+    registry.RegisterComponent<Dropdown>("Dropdown");
+    registry.RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    registry.RegisterComponent<LayoutElement>("LayoutElement");
+    registry.RegisterComponent<ScrollRect>("ScrollRect");
+}
+
+}  // namespace engine

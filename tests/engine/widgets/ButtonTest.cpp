@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/widgets/Button.h"
+#include "tests/engine/input/UiTestScene.h"
+
+namespace engine {
+namespace {
+
+using testsupport::UiTestScene;
+
+TEST(ButtonTest, AClickOnAButtonBehindAnotherReachesOnlyTheTopOne) {
+    UiTestScene scene;
+    auto& back = scene.Box("back", {200, 200}, {200, 100}).AddComponent<Button>();
+    auto& front = scene.Box("front", {250, 200}, {100, 100}).AddComponent<Button>();
+    int backClicks = 0, frontClicks = 0;
+    back.onClick.AddListener([&] { ++backClicks; });
+    front.onClick.AddListener([&] { ++frontClicks; });
+    scene.Click({260, 210});
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(backClicks, 0);
+    scene.Click({110, 210});
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(backClicks, 1);
+    // A button that is not interactable still covers the one behind it, and does not click.
+    front.SetInteractable(false);
+    scene.Click({260, 210});
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(backClicks, 1);
+}
+
+TEST(ButtonTest, ItsGraphicIsTintedByItsStateOverTheColoursOwnValue) {
+    UiTestScene scene;
+    SceneObject& object = scene.Box("button", {200, 200}, {100, 100});
+    auto* image = object.GetComponent<Image>();
+    image->SetColor({0.5f, 1, 1, 1});
+    auto& button = object.AddComponent<Button>();
+    ColorBlock colors;
+    colors.highlightedColor = {0.8f, 0.8f, 0.8f, 1};
+    colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    colors.disabledColor = {1, 1, 1, 0.5f};
+    colors.fadeDuration = 0;
+    button.SetColors(colors);
+    EXPECT_EQ(button.TargetGraphic(), image);
+    scene.Press({200, 200});
+    EXPECT_EQ(button.CurrentSelectionState(), Selectable::SelectionState::Pressed);
+    EXPECT_EQ(image->Color(), Color(0.25f, 0.5f, 0.5f, 1));
+    scene.Release({200, 200});  // the mouse is still over it
+    EXPECT_EQ(button.CurrentSelectionState(), Selectable::SelectionState::Highlighted);
+    EXPECT_EQ(image->Color(), Color(0.4f, 0.8f, 0.8f, 1));
+    scene.MoveTo({600, 500});
+    EXPECT_EQ(image->Color(), Color(0.5f, 1, 1, 1));
+    button.SetInteractable(false);
+    EXPECT_EQ(image->Color(), Color(0.5f, 1, 1, 0.5f));
+    // With a fade the colour gets there over the fade's real seconds.
+    colors.fadeDuration = 0.1f;
+    button.SetColors(colors);
+    button.SetInteractable(true);
+    scene.runner.Step(3);  // 0.05 s
+    EXPECT_EQ(image->Color(), Color(0.5f, 1, 1, 0.75f));
+    scene.runner.Step(6);
+    EXPECT_EQ(image->Color(), Color(0.5f, 1, 1, 1));
+}
+
+}  // namespace
+}  // namespace engine
