@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/AllTypes.h"
 #include "engine/base/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentPack.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::SetStderrEnabled(false);
+    RegisterAllTypes();
     engine::ContentReport report;
     const std::unique_ptr<engine::ContentPack> loaded = engine::ContentPack::Load(pack, report);
     std::map<std::string, size_t> counts;

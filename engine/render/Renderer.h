@@ -75,9 +75,12 @@ public:
 
     void Clear(const Color& color);
     // Triangles given by index triples into vertices; texture null draws the vertex colours.
+    // On the software renderer, textured triangles that do not make upright rectangles sample up
+    // to one texel off (SDL's rasteriser): invisible for real pictures, visible on a stretched 2 x 2.
     void DrawTriangles(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
     // A textured quad; corners in order top-left, top-right, bottom-right, bottom-left; uv is the
-    // part of the texture to show, in 0..1 with v down.
+    // part of the texture to show, in 0..1 with v down. Upright quads showing whole texels (swapped
+    // corners mirror) are drawn as exact texture copies, clipped or not.
     void DrawQuad(const Texture* texture, const std::array<Vector2, 4>& corners, const PixelRect& uv, const Color& tint);
     void FillRect(const PixelRect& rect, const Color& color);
     // Limits drawing to the rectangle (widened to whole pixels) until cleared with nullopt; Clear

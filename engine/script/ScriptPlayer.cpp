@@ -28,6 +28,8 @@ ScriptPlayer::ScriptPlayer(Script script, std::filesystem::path screenshotFolder
 void ScriptPlayer::Start() { StartRoutine(Play()); }
 
 Routine ScriptPlayer::Play() {
+    // A scene load asked for at start-up is carried out at the end of the first frame.
+    co_await NextFrame();
     for (const ScriptStep& step : script_.Steps()) {
         co_await StartRoutine(RunStep(step));
         if (Failed()) break;
