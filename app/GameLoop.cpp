@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "app/common/AllTypes.h"
 #include "engine/base/Errors.h"
@@ -30,6 +37,30 @@ constexpr double FRAME_CAP = 1.0 / 60.0;
 // or twice a second, so a screen on which nothing moves costs little.
 constexpr double ACTIVE_SECONDS = 2.0;
 constexpr double IDLE_REDRAW_SECONDS = 0.5;
+constexpr double IDLE_FRAME = 1.0 / 30.0;
+constexpr double UNFOCUSED_FRAME = 0.25;
+
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+
+// Milliseconds since the kernel started this process (10 ms resolution), -1 when unknown.
+long MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos) return -1;
+    std::istringstream fields(text.substr(afterName + 2));
+    std::string field;
+    for (int index = 3; index <= 22 && fields >> field; ++index) {
+        if (index == 22) {
+            timespec now{};
+            clock_gettime(CLOCK_BOOTTIME, &now);
+            const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+            return static_cast<long>((static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - started) * 1000.0);
+        }
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -48,6 +79,10 @@ int GameLoop::Run() {
         return 1;
     }
 
+    // Ctrl-C and a polite kill end the game through the normal way out, so nothing is lost.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> offscreen;
     if (!options_.headless) {
@@ -95,10 +130,12 @@ int GameLoop::Run() {
                           (window ? (renderer.IsSoftware() ? " (software drawing)" : " (hardware drawing)") : " (headless)"));
 
         bool quit = false;
+        bool firstFrameReported = false;
         bool focused = true;
         double activeUntil = ACTIVE_SECONDS;
         double lastDraw = 0;
         Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         if (window) {
             render.SetRedrawEveryFrame(false);
             window->OnSizeChanged.AddListener([&](int width, int height) {
@@ -107,13 +144,19 @@ int GameLoop::Run() {
             });
             window->OnFocusChanged.AddListener([&](bool hasFocus) { focused = hasFocus; });
         }
-        while (!quit) {
+        while (!quit && !stopRequested) {
             double delta = HEADLESS_FRAME;
             if (window) {
+                // Frames are paced to 60 a second (30 while idle, 4 without focus), waiting for input
+                // rather than spinning; an event ends the wait at once.
+                const bool idle = engine::Time::UnscaledTime() >= activeUntil;
+                const double frameTime = !focused ? UNFOCUSED_FRAME : idle ? IDLE_FRAME : FRAME_CAP;
+                double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
                 SDL_Event event;
+                if (elapsed < frameTime && SDL_WaitEventTimeout(&event, static_cast<int>((frameTime - elapsed) * 1000.0) + 1)) {
+                    SDL_PushEvent(&event);
+                }
                 bool anyEvent = false;
-                // Without focus the game is paused: wait for events instead of spinning.
-                if (!focused && SDL_WaitEventTimeout(&event, 250)) SDL_PushEvent(&event);
                 while (SDL_PollEvent(&event)) {
                     if (event.type == SDL_QUIT) quit = true;
                     window->HandleEvent(event);
@@ -121,14 +164,9 @@ int GameLoop::Run() {
                     anyEvent = true;
                 }
                 const Uint64 now = SDL_GetPerformanceCounter();
-                delta = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-                if (!renderer.IsSoftware() || delta >= FRAME_CAP) {
-                    last = now;
-                } else {
-                    SDL_Delay(static_cast<Uint32>((FRAME_CAP - delta) * 1000.0));
-                    continue;
-                }
-                if (!focused) continue;
+                delta = static_cast<double>(now - last) / frequency;
+                last = now;
+                if (!focused) continue;  // paused: game time stands still
                 const double clock = engine::Time::UnscaledTime() + delta;
                 if (anyEvent || player) activeUntil = clock + ACTIVE_SECONDS;
                 if (clock < activeUntil || clock - lastDraw >= IDLE_REDRAW_SECONDS) {
@@ -137,6 +175,11 @@ int GameLoop::Run() {
                 }
             }
             world.Step(delta);
+            if (!firstFrameReported && render.FramesDrawn() > 0) {
+                firstFrameReported = true;
+                engine::Log::Info("First frame presented " + std::to_string(MillisecondsSinceProcessStart()) +
+                                  " ms after the process started");
+            }
             if (options_.frames && engine::Time::FrameCount() >= *options_.frames) quit = true;
             if (player && player->Finished()) {
                 // One more frame writes a screenshot asked for by the last step.

@@ -16,8 +16,8 @@ void Behaviour::SetEnabled(bool enabled) {
 
 bool Behaviour::IsActiveAndEnabled() const { return enabled_ && Owner().ActiveInHierarchy(); }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine, std::source_location where) {
-    const std::string origin = std::string(where.file_name()) + ":" + std::to_string(where.line());
+RoutineHandle Behaviour::StartRoutine(Routine routine, const char* file, int line) {
+    const std::string origin = std::string(file) + ":" + std::to_string(line);
     if (!Owner().ActiveInHierarchy() || Owner().destroying_ || !IsAlive()) {
         Log::Error("A routine started at " + origin + " did not run: '" + Path() + "' is inactive or being destroyed");
         return {};

@@ -11,7 +11,6 @@
 // here belong to this behaviour: they stop when its object is deactivated or it is destroyed,
 // not when it is merely disabled.
 #include <memory>
-#include <source_location>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,7 +28,8 @@ public:
 
     // Runs the routine's first step now, up to its first wait. On an inactive object nothing runs,
     // an error is logged and the handle returned is empty.
-    RoutineHandle StartRoutine(Routine routine, std::source_location where = std::source_location::current());
+    // file and line name the caller in messages (the builtins work on every compiler we build with).
+    RoutineHandle StartRoutine(Routine routine, const char* file = __builtin_FILE(), int line = __builtin_LINE());
     void StopRoutine(const RoutineHandle& routine);
     void StopAllRoutines();
 

@@ -168,8 +168,9 @@ void ContentPack::Validate(ContentReport& report) {
         }
         world.UnloadScene(scene);
     };
-    for (const auto& [name, source] : templates_) {
-        check([&](SceneBuilder& builder) { builder.AddTemplate(*source, nullptr); });
+    for (const auto& entry : templates_) {
+        const SceneTemplate& source = *entry.second;
+        check([&](SceneBuilder& builder) { builder.AddTemplate(source, nullptr); });
     }
     for (const std::string& name : sceneNames_) {
         auto scene = scenes_.find(name);

@@ -46,6 +46,12 @@ std::optional<nlohmann::json> JsonText::Parse(std::string_view text, const std::
     } catch (const nlohmann::json::parse_error& error) {
         report.Add(file, "", ParseProblem(error, text));
         return std::nullopt;
+    } catch (const nlohmann::json::exception& error) {
+        // Not a syntax error but a value the parser cannot hold, such as a number too large for a double.
+        const std::string what = error.what();
+        const size_t colon = what.find("] ");
+        report.Add(file, "", "invalid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+        return std::nullopt;
     }
 }
 

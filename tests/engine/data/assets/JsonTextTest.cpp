@@ -24,6 +24,15 @@ TEST(JsonTextTest, ParsesCommentsAndReportsSyntaxErrorsWithLineAndColumn) {
                                            "array - unexpected end of input; expected ']'"));
 }
 
+// Found by the content fuzzer: a number too large for a double is not a syntax error, and it
+// escaped the loader as an exception.
+TEST(JsonTextTest, ANumberTooLargeToHoldIsReportedNotThrown) {
+    ContentReport report;
+    EXPECT_FALSE(JsonText::Parse("{\"a\": 1" + std::string(400, '6') + "}", "assets/big.json", report).has_value());
+    ASSERT_EQ(report.Count(), 1u);
+    EXPECT_THAT(report.Problems()[0].message, ::testing::StartsWith("invalid JSON: number overflow parsing '1666"));
+}
+
 TEST(JsonTextTest, ReadFileReportsAFileThatCannotBeRead) {
     testsupport::TestPack pack;
     ContentReport report;
