@@ -22,6 +22,8 @@ engine::RectTransform& Place(engine::SceneObject& object, float x, float y, floa
 }
 
 void BM_DrawBusyScreen(benchmark::State& state) {
+    const int widgets = static_cast<int>(state.range(0));
+    const int labels = static_cast<int>(state.range(1));
     engine::HeadlessRunner runner;
     auto renderer = engine::Renderer::CreateOffscreen(1280, 720);
     engine::RenderSystem render(runner.GetWorld(), *renderer);
@@ -29,13 +31,15 @@ void BM_DrawBusyScreen(benchmark::State& state) {
     engine::SceneObject& canvas = runner.CreateObject("Canvas");
     canvas.ReplaceTransform<engine::RectTransform>();
     canvas.AddComponent<engine::Canvas>();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < widgets; ++i) {
         engine::SceneObject& widget = runner.CreateObject("Widget" + std::to_string(i), &canvas);
         Place(widget, -600.0f + 60.0f * static_cast<float>(i % 20), -330.0f + 44.0f * static_cast<float>(i / 20), 56, 40);
-        widget.AddComponent<engine::Image>().SetColor(engine::Color(0.2f, 0.5f, 0.3f, 0.9f));
+        // Plates are opaque, as on the game's screens, but for one in ten that is see-through.
+        const float alpha = i % 10 == 0 ? 0.6f : 1.0f;
+        widget.AddComponent<engine::Image>().SetColor(engine::Color(0.2f, 0.5f, 0.3f, alpha));
         widget.AddComponent<engine::Button>();
     }
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < labels; ++i) {
         engine::SceneObject& label = runner.CreateObject("Label" + std::to_string(i), &canvas);
         Place(label, -500.0f + 250.0f * static_cast<float>(i % 5), -300.0f + 60.0f * static_cast<float>(i / 5), 240, 50);
         auto& text = label.AddComponent<engine::Text>();
@@ -44,9 +48,10 @@ void BM_DrawBusyScreen(benchmark::State& state) {
     }
     runner.Step();  // lays out and renders the labels once
     for (auto _ : state) render.DrawFrame();
-    state.counters["widgets"] = 300;
-    state.counters["labels"] = 50;
+    state.counters["widgets"] = widgets;
+    state.counters["labels"] = labels;
 }
-BENCHMARK(BM_DrawBusyScreen)->Unit(benchmark::kMillisecond);
+// The target screen, then each half alone to tell where the time goes.
+BENCHMARK(BM_DrawBusyScreen)->Args({300, 50})->Args({300, 0})->Args({0, 50})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

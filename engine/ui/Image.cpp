@@ -108,7 +108,46 @@ void Image::Draw(Renderer& renderer) {
     if (indices.empty()) return;
     const UiMatrix toScreen = transform->LocalToScreenMatrix();
     for (Vertex& vertex : vertices) vertex.position = ScreenToPixel(toScreen.Apply(vertex.position));
-    renderer.DrawTriangles(texture, vertices, indices);
+    if (!DrawUprightQuad(renderer, texture, vertices)) renderer.DrawTriangles(texture, vertices, indices);
+}
+
+bool Image::DrawUprightQuad(Renderer& renderer, const Texture* texture, const std::vector<Vertex>& vertices) {
+    // Most images are plain upright rectangles: those go through the renderer's rectangle paths,
+    // which are exact and several times faster than triangles on the software renderer.
+    if (vertices.size() != 4) return false;
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (const Vertex& vertex : vertices) {
+        minX = std::min(minX, vertex.position.x);
+        maxX = std::max(maxX, vertex.position.x);
+        minY = std::min(minY, vertex.position.y);
+        maxY = std::max(maxY, vertex.position.y);
+    }
+    constexpr float TOLERANCE = 0.01f;
+    auto near = [](float a, float b) { return std::abs(a - b) <= TOLERANCE; };
+    const Vertex* corner[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};  // [right][bottom]
+    for (const Vertex& vertex : vertices) {
+        const bool left = near(vertex.position.x, minX), right = near(vertex.position.x, maxX);
+        const bool top = near(vertex.position.y, minY), bottom = near(vertex.position.y, maxY);
+        if (left == right || top == bottom) return false;
+        if (!(vertex.color == vertices[0].color)) return false;
+        corner[right ? 1 : 0][bottom ? 1 : 0] = &vertex;
+    }
+    if (!corner[0][0] || !corner[0][1] || !corner[1][0] || !corner[1][1]) return false;
+    const Vector2 uvTopLeft = corner[0][0]->uv, uvBottomRight = corner[1][1]->uv;
+    // The picture must not be turned or mirrored relative to the screen.
+    if (!near(corner[1][0]->uv.x, uvBottomRight.x) || !near(corner[1][0]->uv.y, uvTopLeft.y) ||
+        !near(corner[0][1]->uv.x, uvTopLeft.x) || !near(corner[0][1]->uv.y, uvBottomRight.y) ||
+        uvBottomRight.x < uvTopLeft.x || uvBottomRight.y < uvTopLeft.y) {
+        return false;
+    }
+    if (!texture) {
+        renderer.FillRect({minX, minY, maxX - minX, maxY - minY}, vertices[0].color);
+        return true;
+    }
+    renderer.DrawQuad(texture, {Vector2{minX, minY}, Vector2{maxX, minY}, Vector2{maxX, maxY}, Vector2{minX, maxY}},
+                      {uvTopLeft.x, uvTopLeft.y, uvBottomRight.x - uvTopLeft.x, uvBottomRight.y - uvTopLeft.y},
+                      vertices[0].color);
+    return true;
 }
 
 void Image::Fields(FieldVisitor& visitor) {

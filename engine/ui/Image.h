@@ -46,6 +46,8 @@ public:
     void BuildMesh(const UiRect& rect, std::vector<Vertex>& vertices, std::vector<int>& indices) const;
 
 private:
+    bool DrawUprightQuad(Renderer& renderer, const Texture* texture, const std::vector<Vertex>& vertices);
+
     void BuildRadial(const UiRect& rect, std::vector<Vertex>& vertices, std::vector<int>& indices) const;
 
     Sprite* _sprite = nullptr;
