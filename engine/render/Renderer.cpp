@@ -246,9 +246,50 @@ void Renderer::CopyUnderSoftwareClip(SDL_Texture* handle, const SDL_Rect& source
 
 void Renderer::FillRect(const PixelRect& rect, const Color& color) {
     const SDL_Color c = ToSdl(color);
+    if (surface_ && FillOnSurface(rect, c)) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect area{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderFillRectF(renderer_, &area);
+}
+
+bool Renderer::FillOnSurface(const PixelRect& rect, const SDL_Color& c) {
+    // SDL's own surface fills stream past the cache and are tens of times slower for the many
+    // small rectangles of a screen, so rows are written directly: opaque colours as they are,
+    // others blended over what is there as the renderer's blend mode does (src-over). The covered
+    // pixels are those whose centres lie inside.
+    int left = static_cast<int>(std::lround(rect.x));
+    int top = static_cast<int>(std::lround(rect.y));
+    int right = static_cast<int>(std::lround(rect.x + rect.width));
+    int bottom = static_cast<int>(std::lround(rect.y + rect.height));
+    left = std::max(left, clipped_ ? clip_[0] : 0);
+    top = std::max(top, clipped_ ? clip_[1] : 0);
+    right = std::min(right, clipped_ ? clip_[0] + clip_[2] : surface_->w);
+    bottom = std::min(bottom, clipped_ ? clip_[1] + clip_[3] : surface_->h);
+    if (SDL_RenderFlush(renderer_) != 0) return false;  // earlier draws land first
+    if (left >= right || top >= bottom) return true;
+    auto* rows = static_cast<Uint8*>(surface_->pixels);
+    if (c.a == 255) {
+        const Uint32 pixel = SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a);
+        for (int y = top; y < bottom; ++y) {
+            std::fill_n(reinterpret_cast<Uint32*>(rows + static_cast<ptrdiff_t>(y) * surface_->pitch) + left, right - left,
+                        pixel);
+        }
+        return true;
+    }
+    if (c.a == 0) return true;
+    // The surface is RGBA32: bytes r, g, b, a in memory order.
+    const unsigned alpha = c.a, keep = 255 - c.a;
+    const unsigned source[3] = {c.r * alpha, c.g * alpha, c.b * alpha};
+    for (int y = top; y < bottom; ++y) {
+        Uint8* pixel = rows + static_cast<ptrdiff_t>(y) * surface_->pitch + static_cast<ptrdiff_t>(left) * 4;
+        for (int x = left; x < right; ++x, pixel += 4) {
+            for (int channel = 0; channel < 3; ++channel) {
+                pixel[channel] = static_cast<Uint8>((source[channel] + pixel[channel] * keep + 127) / 255);
+            }
+            pixel[3] = static_cast<Uint8>(alpha + (pixel[3] * keep + 127) / 255);
+        }
+    }
+    return true;
 }
 
 void Renderer::SetClip(const std::optional<PixelRect>& clip) {

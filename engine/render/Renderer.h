@@ -106,6 +106,8 @@ public:
 private:
     Renderer();
     std::unique_ptr<Texture> Wrap(SDL_Texture* texture) const;
+    // An axis-aligned fill written straight into the offscreen surface; false to fall back.
+    bool FillOnSurface(const PixelRect& rect, const SDL_Color& color);
     // False (nothing drawn) when the quad is not an upright rectangle showing whole texels.
     bool DrawUprightQuad(const Texture& texture, const std::array<Vector2, 4>& corners, const PixelRect& uv,
                          const Color& tint);

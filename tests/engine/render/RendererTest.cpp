@@ -141,6 +141,28 @@ TEST_P(TexturePathTest, TextureShowsItsPixelsTheRightWayUpAndUvPicksAPart) {
 INSTANTIATE_TEST_SUITE_P(Paths, TexturePathTest, ::testing::Values(TexturePath::Quad, TexturePath::Triangles),
                          [](const auto& info) { return info.param == TexturePath::Quad ? "Quad" : "Triangles"; });
 
+// Opaque fills on the offscreen surface are written directly (SDL's own fill is far slower for
+// small rectangles); they must land exactly where a blended fill would and respect the clip and
+// the order of earlier draws.
+TEST(RendererTest, OpaqueFillCoversPixelCentresInsideRespectsClipAndDrawOrder) {
+    auto renderer = Renderer::CreateOffscreen(40, 40);
+    renderer->Clear(Color::black);
+    renderer->DrawQuad(nullptr, Square(0, 0, 40), {0, 0, 1, 1}, Color::blue);  // queued before the fill
+    renderer->FillRect({10.4f, 20.6f, 5, 5}, Color::red);
+    EXPECT_THAT(PixelAt(*renderer, 10, 21), NearRgba(RED, 0));
+    EXPECT_THAT(PixelAt(*renderer, 14, 25), NearRgba(RED, 0));
+    for (auto [x, y] : {std::pair{9, 22}, {15, 22}, {12, 20}, {12, 26}}) {
+        EXPECT_THAT(PixelAt(*renderer, x, y), NearRgba(BLUE, 0)) << x << "," << y;
+    }
+    renderer->FillRect({-5, -5, 100, 100}, Color(1, 1, 1, 0.5f));  // translucent: blended as before
+    EXPECT_THAT(PixelAt(*renderer, 0, 0), NearRgba(Rgba{127, 127, 255}, 2));
+    renderer->SetClip(PixelRect{30, 30, 5, 5});
+    renderer->FillRect({0, 0, 40, 40}, Color::green);
+    EXPECT_THAT(PixelAt(*renderer, 32, 32), NearRgba(GREEN, 0));
+    EXPECT_THAT(PixelAt(*renderer, 29, 32), NearRgba(Rgba{127, 127, 255}, 2));
+    EXPECT_THAT(PixelAt(*renderer, 36, 36), NearRgba(Rgba{127, 127, 255}, 2));
+}
+
 TEST(RendererTest, ClipLimitsDrawingUntilCleared) {
     auto renderer = Renderer::CreateOffscreen(40, 40);
     renderer->Clear(Color::black);
