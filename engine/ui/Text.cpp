@@ -156,4 +156,13 @@ void Text::Fields(FieldVisitor& visitor) {
     visitor.Field("_richText", _richText);
 }
 
+float Text::PlainTextWidth(const std::string& plain) const {
+    if (plain.empty()) return 0;
+    const std::string file = _font && !_font->FullPath().empty() ? _font->FullPath().string() : FontCache::DEFAULT_FONT_FILE;
+    TTF_Font* font = FontCache::Instance().Get(file, std::max(1, _fontSize), false, false);
+    int width = 0, height = 0;
+    if (!font || TTF_SizeUTF8(font, plain.c_str(), &width, &height) != 0) return 0;
+    return static_cast<float>(width);
+}
+
 }  // namespace engine

@@ -51,6 +51,9 @@ public:
     std::optional<std::string> FindLinkAt(const Vector2& screen);
     // The laid-out text's width and height in canvas units (wrapped to the current width).
     Vector2 PreferredSize();
+    // The width in canvas units of plain text (no tags) in this label's font and size; 0 when the
+    // font cannot be opened. Used to place an input caret.
+    float PlainTextWidth(const std::string& plain) const;
     // The layout in use, for tools and tests; pixels from the rectangle's top-left, y down.
     const TextLayout& Layout();
 

@@ -1,13 +1,19 @@
 #include "engine/widgets/InputField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Errors.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/widgets/Utf8Text.h"
 
 namespace engine {
@@ -83,14 +89,51 @@ void InputField::Awake() {
 
 void InputField::Update() {
     Selectable::Update();
-    if (!focused_) return;
-    bool changed = false;
-    const bool goesOn = TypeFrame(changed);
-    if (changed) {
-        ShowText();
-        onValueChanged.Invoke(_text);
+    if (focused_) {
+        bool changed = false;
+        const size_t caretBefore = caret_;
+        const bool goesOn = TypeFrame(changed);
+        if (changed || caret_ != caretBefore) caretShownSince_ = Time::UnscaledTime();
+        if (changed) {
+            ShowText();
+            onValueChanged.Invoke(_text);
+        }
+        if (!goesOn) DeactivateInputField();
     }
-    if (!goesOn) DeactivateInputField();
+    UpdateCaret();
+}
+
+void InputField::UpdateCaret() {
+    Text* text = _textComponent.Get();
+    if (!focused_ || !text) {
+        if (Image* caret = caretImage_.Get()) caret->SetEnabled(false);
+        return;
+    }
+    if (!caretImage_) {
+        SceneObject& object = Owner().GetWorld().CreateObject("Caret", &text->Owner());
+        auto& rect = object.ReplaceTransform<RectTransform>();
+        rect.SetAnchorMin({0, 0.5f});
+        rect.SetAnchorMax({0, 0.5f});
+        rect.SetPivot({0, 0.5f});
+        Image& image = object.AddComponent<Image>();
+        image.SetRaycastTarget(false);
+        caretImage_.Reset(&image);
+        caretShownSince_ = Time::UnscaledTime();
+    }
+    Image& caret = *caretImage_;
+    // On for half a second, off for half a second, from the last keystroke or move.
+    caret.SetEnabled(std::fmod(Time::UnscaledTime() - caretShownSince_, 1.0) < 0.5);
+    caret.SetColor(text->Color());
+    auto* rect = dynamic_cast<RectTransform*>(&caret.GetTransform());
+    auto* textRect = dynamic_cast<RectTransform*>(&text->GetTransform());
+    if (!rect || !textRect) return;
+    const float before = text->PlainTextWidth(_text.substr(0, Utf8Text::ByteOffset(_text, caret_)));
+    const float whole = text->PlainTextWidth(_text);
+    const float room = textRect->Size().x;
+    const int column = AnchorColumn(text->Alignment());  // 0 left, 1 centre, 2 right
+    const float start = column == 0 ? 0 : column == 1 ? (room - whole) * 0.5f : room - whole;
+    rect->SetAnchoredPosition({start + before, 0});
+    rect->SetSizeDelta({std::max(2.0f, text->FontSize() * 0.08f), text->FontSize() * 1.15f});
 }
 
 bool InputField::TypeFrame(bool& changed) {
@@ -135,6 +178,7 @@ void InputField::ShowText() {
 
 void InputField::OnDisable() {
     DeactivateInputField();
+    if (Image* caret = caretImage_.Get()) caret->SetEnabled(false);
     Selectable::OnDisable();
 }
 

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class Image;
+
 class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
 public:
     Event<const std::string&> onValueChanged;
@@ -61,6 +63,8 @@ private:
     // Applies this frame's typing; false when the edit ended.
     bool TypeFrame(bool& changed);
     void ShowText();
+    // Places the blinking caret after the caret_-th character while focused; hidden otherwise.
+    void UpdateCaret();
 
     std::string _text;
     int _characterLimit = 0;
@@ -69,6 +73,8 @@ private:
 
     bool focused_ = false;
     size_t caret_ = 0;
+    Ref<Image> caretImage_;      // made on first focus, a child of the text component's object
+    double caretShownSince_ = 0;  // real time the caret last moved; it blinks from there
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/widgets/InputField.h"
 #include "tests/engine/input/UiTestScene.h"
 
@@ -116,6 +118,31 @@ TEST_F(InputFieldTest, TheCaretMovesWithTheArrowsAndTypingGoesInAtIt) {
     Tap(Key::End);
     Type("<");
     EXPECT_EQ(field->GetText(), ">Séa<");
+}
+
+TEST_F(InputFieldTest, ADrawnCaretStandsAfterTheCaretCharacterBlinksAndHidesWhenTheEditEnds) {
+    label->SetAlignment(TextAnchor::MiddleLeft);
+    scene.Click(FIELD_AT);
+    Type("Ama");
+    SceneObject* caretObject = label->Owner().Find("Caret");
+    ASSERT_NE(caretObject, nullptr);
+    auto* caret = caretObject->GetComponent<Image>();
+    auto& rect = dynamic_cast<RectTransform&>(caretObject->GetTransform());
+    EXPECT_TRUE(caret->Enabled());
+    const float afterThree = label->PlainTextWidth("Ama");
+    ASSERT_GT(afterThree, 0);
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, afterThree);
+    Tap(Key::LeftArrow);
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, label->PlainTextWidth("Am"));
+
+    scene.runner.RunFor(0.6);  // half a second after the last keystroke it is off
+    EXPECT_FALSE(caret->Enabled());
+    scene.runner.RunFor(0.5);
+    EXPECT_TRUE(caret->Enabled());
+
+    Tap(Key::Return);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(caret->Enabled());
 }
 
 TEST_F(InputFieldTest, APressElsewhereEndsTheEdit) {
