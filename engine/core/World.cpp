@@ -103,6 +103,13 @@ void World::UnloadScene(Scene& scene) {
 
 // --- Objects ---
 
+SceneObject& World::CreateObject(std::string name, Scene& scene) {
+    std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), scene));
+    SceneObject& created = *object;
+    created.AdoptInto(nullptr, scene, std::move(object));
+    return created;
+}
+
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     Scene& scene = parent ? parent->GetScene() : ActiveScene();
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), scene));

@@ -55,6 +55,8 @@ public:
     // --- Objects ---
     // A new active object, a root of the active scene or the last child of parent.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A new active root object of the given scene (one that may still be loading).
+    SceneObject& CreateObject(std::string name, Scene& scene);
     // Moves a root object (and its children) to the persistent scene.
     void KeepAcrossSceneLoads(SceneObject& object);
     // Queues a destroy for the end of this frame, or the first frame end at least delay game

@@ -197,14 +197,7 @@ void SceneBuilder::ExpandInstance(Item item) {
 
 SceneObject& SceneBuilder::CreateObject(const std::string& name, SceneObject* parent) {
     World& world = scene_.GetWorld();
-    if (parent) return world.CreateObject(name, parent);
-    // The world makes roots in its active scene; this scene may be one that is still loading.
-    Scene& previous = world.ActiveScene();
-    if (&previous == &scene_) return world.CreateObject(name);
-    world.SetActiveScene(scene_);
-    SceneObject& created = world.CreateObject(name);
-    world.SetActiveScene(previous);
-    return created;
+    return parent ? world.CreateObject(name, parent) : world.CreateObject(name, scene_);
 }
 
 void SceneBuilder::BuildObject(Item item) {

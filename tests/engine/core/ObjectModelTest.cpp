@@ -207,6 +207,17 @@ TEST_F(ObjectModelTest, KeptObjectsSurviveASceneChangeAndTheRestIsDestroyed) {
     EXPECT_THAT(Take(), ElementsAre("kept.Start", "kept.Update", "kept.LateUpdate"));
 }
 
+TEST_F(ObjectModelTest, RootsCanBeMadeInASceneThatIsNotActive) {
+    World& world = runner.GetWorld();
+    Scene& loading = world.CreateScene("Loading");
+    SceneObject& root = world.CreateObject("Root", loading);
+    SceneObject& child = world.CreateObject("Child", &root);
+    EXPECT_EQ(&root.GetScene(), &loading);
+    EXPECT_EQ(&child.GetScene(), &loading);
+    EXPECT_EQ(loading.Find("Root/Child"), &child);
+    EXPECT_EQ(world.ActiveScene().Find("Root"), nullptr);
+}
+
 TEST_F(ObjectModelTest, ExceptionInOneCallbackIsLoggedAndTheFrameGoesOn) {
     auto& a = Recorder("a");
     Recorder("b");
