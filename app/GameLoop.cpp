@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/common/AllTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
@@ -101,6 +102,11 @@ int GameLoop::Run() {
     engine::Platform::SetCurrent(&platform);
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
+    // Headless runs use SDL's dummy sound driver (set by the scripts); without a device the game
+    // runs silent with one warning.
+    engine::AudioSystem audio;
+    audio.SetMuted(options_.mute);
+
     int status = 0;
     {
         engine::World world;
@@ -142,7 +148,11 @@ int GameLoop::Run() {
                 input.SetScreenSize(width, height);
                 engine::Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
             });
-            window->OnFocusChanged.AddListener([&](bool hasFocus) { focused = hasFocus; });
+            // Without focus the game pauses and its sound goes quiet, unless it was muted anyway.
+            window->OnFocusChanged.AddListener([&](bool hasFocus) {
+                focused = hasFocus;
+                audio.SetMuted(options_.mute || !hasFocus);
+            });
         }
         while (!quit && !stopRequested) {
             double delta = HEADLESS_FRAME;

@@ -10,6 +10,7 @@ const char* Options::Usage() {
            "  --data-dir DIR     where the game keeps its data (default: $XDG_DATA_HOME/crossway)\n"
            "  --window WxH       window size in pixels (default: 1280x720)\n"
            "  --fullscreen       fill the screen\n"
+           "  --mute             play without sound\n"
            "  --seed N           fix the random seed\n"
            "  --headless         no window: draw offscreen with a fixed frame delta of 1/60 s\n"
            "  --frames N         stop after N frames\n"
@@ -23,6 +24,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         const std::string_view arg = argv[i];
         if (arg == "--fullscreen") {
             options.fullscreen = true;
+            continue;
+        }
+        if (arg == "--mute") {
+            options.mute = true;
             continue;
         }
         if (arg == "--headless") {

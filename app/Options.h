@@ -12,6 +12,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool mute = false;
     std::optional<std::uint32_t> seed;
     bool headless = false;             // no window: offscreen drawing, fixed frame delta
     std::optional<long long> frames;   // stop after this many frames

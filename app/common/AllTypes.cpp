@@ -1,5 +1,6 @@
 #include "app/common/AllTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -7,6 +8,7 @@
 
 void RegisterAllTypes() {
     static const bool registered = [] {
+        engine::RegisterAudioTypes();
         engine::RegisterRenderTypes();
         engine::RegisterUiTypes();
         engine::RegisterInputTypes();

@@ -1,0 +1,51 @@
+#pragma once
+// The sound device and the global mix: master volume and mute, applied to every source. One per
+// process; made by the program (and by tests) before sources play. When no audio device opens the
+// game runs silent with one warning: sources still keep their play state on the real-time clock,
+// so headless and windowed runs agree.
+#include <map>
+#include <memory>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+
+class AudioSystem {
+public:
+    // Opens the default device (SDL's dummy driver under SDL_AUDIODRIVER=dummy).
+    AudioSystem();
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem* CurrentOrNull();
+
+    bool HasDevice() const { return open_; }
+    bool Muted() const { return muted_; }
+    void SetMuted(bool muted);
+    // 0..1, multiplies every source's volume.
+    float MasterVolume() const { return masterVolume_; }
+    void SetMasterVolume(float volume);
+    // What a source of this volume plays at now (0 when muted).
+    float EffectiveVolume(float sourceVolume) const;
+
+    // The clip's samples, loaded on first use and kept; nullptr with one warning naming the file
+    // when it cannot be read, or when there is no device to decode for.
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    // The clip's length in seconds (0 when it cannot be read).
+    double LengthOf(const AudioClip& clip);
+
+private:
+    bool open_ = false;
+    bool muted_ = false;
+    float masterVolume_ = 1;
+    int frequency_ = 0;
+    int channels_ = 0;
+    unsigned short format_ = 0;
+    std::map<const AudioClip*, Mix_Chunk*> chunks_;
+    std::map<const AudioClip*, double> lengths_;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/audio/AudioTypes.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterAudioTypes() { TypeRegistry::Instance().RegisterComponent<AudioSource>("AudioSource"); }
+
+}  // namespace engine
