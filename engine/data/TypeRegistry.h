@@ -12,6 +12,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/data/Asset.h"
+#include "engine/data/MethodTable.h"
 
 namespace engine {
 
@@ -39,6 +40,13 @@ public:
         names_[std::type_index(typeid(T))] = name;
     }
 
+    // A method content can call by name on components of type T (see MethodTable).
+    template <class T, class M>
+    void RegisterMethod(const std::string& name, M method) {
+        methods_.Register<T>(name, method);
+    }
+    const MethodTable& Methods() const { return methods_; }
+
     bool HasComponent(std::string_view name) const { return components_.find(std::string(name)) != components_.end(); }
     bool HasAsset(std::string_view name) const { return assets_.find(std::string(name)) != assets_.end(); }
     bool HasTransform(std::string_view name) const { return transforms_.find(name) != transforms_.end(); }
@@ -60,6 +68,7 @@ private:
     std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
     std::map<std::string, std::function<Transform&(SceneObject&)>, std::less<>> transforms_;
     std::map<std::type_index, std::string> names_;
+    MethodTable methods_;
 };
 
 }  // namespace engine

@@ -64,7 +64,10 @@ void Dropdown::Set(int value, bool notify) {
     if (value == _value) return;
     _value = value;
     RefreshShownValue();
-    if (notify) onValueChanged.Invoke(_value);
+    if (notify) {
+        InvokeAll(_onValueChanged, _value);
+        onValueChanged.Invoke(_value);
+    }
 }
 
 void Dropdown::RefreshShownValue() {
@@ -212,6 +215,7 @@ void Dropdown::Fields(FieldVisitor& visitor) {
     visitor.Field("_captionText", _captionText);
     visitor.Field("_captionImage", _captionImage);
     visitor.Field("_itemHeight", _itemHeight);
+    visitor.Field("_onValueChanged", _onValueChanged);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/data/PersistentCall.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -58,6 +59,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // Made before the listeners when the value changes; a dynamic call gets the value.
+    std::vector<PersistentCall> _onValueChanged;
     void Set(int value, bool notify);
     void Choose(int index);
     int Clamped(int value) const;

@@ -32,7 +32,7 @@ void InputField::Assign(std::string text, bool notify) {
     if (text == _text) return;
     _text = std::move(text);
     ShowText();
-    if (notify) onValueChanged.Invoke(_text);
+    if (notify) NotifyChanged();
 }
 
 void InputField::SetCharacterLimit(int limit) {
@@ -71,7 +71,13 @@ void InputField::DeactivateInputField() {
     if (EventSystem* events = EventSystem::CurrentOrNull(); events && events->CurrentSelected() == &Owner()) {
         events->SetSelected(nullptr);
     }
+    InvokeAll(_onEndEdit, _text);
     onEndEdit.Invoke(_text);
+}
+
+void InputField::NotifyChanged() {
+    InvokeAll(_onValueChanged, _text);
+    onValueChanged.Invoke(_text);
 }
 
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
@@ -96,7 +102,7 @@ void InputField::Update() {
         if (changed || caret_ != caretBefore) caretShownSince_ = Time::UnscaledTime();
         if (changed) {
             ShowText();
-            onValueChanged.Invoke(_text);
+            NotifyChanged();
         }
         if (!goesOn) DeactivateInputField();
     }
@@ -188,6 +194,8 @@ void InputField::Fields(FieldVisitor& visitor) {
     visitor.Field("_characterLimit", _characterLimit);
     visitor.Field("_textComponent", _textComponent);
     visitor.Field("_placeholder", _placeholder);
+    visitor.Field("_onValueChanged", _onValueChanged);
+    visitor.Field("_onEndEdit", _onEndEdit);
 }
 
 }  // namespace engine

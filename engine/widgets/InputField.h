@@ -12,6 +12,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/data/PersistentCall.h"
 #include "engine/input/IDeselectHandler.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/input/ISelectHandler.h"
@@ -59,6 +60,10 @@ protected:
     void OnDisable() override;
 
 private:
+    // The authored calls ("_onValueChanged", "_onEndEdit"; a dynamic call gets the text), then the listeners.
+    void NotifyChanged();
+    std::vector<PersistentCall> _onValueChanged;
+    std::vector<PersistentCall> _onEndEdit;
     void Assign(std::string text, bool notify);
     // Applies this frame's typing; false when the edit ended.
     bool TypeFrame(bool& changed);

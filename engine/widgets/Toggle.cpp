@@ -29,7 +29,10 @@ void Toggle::Set(bool on, bool notify) {
     _isOn = on;
     if (on && group) group->NotifyToggleOn(*this, notify);
     ShowState();
-    if (notify) onValueChanged.Invoke(_isOn);
+    if (notify) {
+        InvokeAll(_onValueChanged, _isOn);
+        onValueChanged.Invoke(_isOn);
+    }
 }
 
 void Toggle::ShowState() {
@@ -61,6 +64,7 @@ void Toggle::Fields(FieldVisitor& visitor) {
     visitor.Field("_isOn", _isOn);
     visitor.Field("_group", _group);
     visitor.Field("_graphic", _graphic);
+    visitor.Field("_onValueChanged", _onValueChanged);
 }
 
 }  // namespace engine

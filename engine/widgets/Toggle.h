@@ -2,9 +2,13 @@
 // An on/off selectable: a click flips it while interactable, its _graphic (a checkmark) is enabled
 // only while it is on, and onValueChanged(isOn) follows each change. In a ToggleGroup, turning it
 // on turns the group's other toggles off first; a group that does not allow switching off keeps
-// its last toggle on. Joining a group while on counts as being turned on.
+// its last toggle on. Joining a group while on counts as being turned on. The calls authored in
+// "_onValueChanged" are made before the listeners (a "dynamic" call gets the new state).
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/data/PersistentCall.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/widgets/Selectable.h"
 
@@ -37,6 +41,8 @@ private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void ShowState();
+
+    std::vector<PersistentCall> _onValueChanged;
 
     bool _isOn = true;
     Ref<ToggleGroup> _group;

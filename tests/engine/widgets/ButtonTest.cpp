@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/data/JsonFieldReader.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/widgets/Button.h"
 #include "tests/engine/input/UiTestScene.h"
 
@@ -8,6 +10,41 @@ namespace engine {
 namespace {
 
 using testsupport::UiTestScene;
+
+class ClickLog : public Behaviour {
+public:
+    std::vector<std::string> lines;
+    void Note(const std::string& line) { lines.push_back(line); }
+};
+
+// Reads "_onClick" as content writes it; the target path is resolved by hand to the given object.
+void AuthorClick(Button& button, SceneObject& target, const std::string& method) {
+    const nlohmann::json json = {{"_onClick", {{{"target", "Log"}, {"method", method}, {"string", "authored"}}}}};
+    ContentReport report;
+    PendingReferences pending;
+    JsonFieldReader reader(json, "ui.json", "", report, pending);
+    button.Fields(reader);
+    reader.Finish();
+    ASSERT_TRUE(report.Empty()) << report.Format();
+    ASSERT_EQ(pending.objects.size(), 1u);
+    pending.objects[0].slot->Set(&target);
+}
+
+TEST(ButtonTest, AuthoredCallsRunBeforeListenersAndAFailingOneEndsTheClick) {
+    TypeRegistry::Instance().RegisterMethod<ClickLog>("Note", &ClickLog::Note);
+    UiTestScene scene;
+    auto& log = scene.runner.CreateWith<ClickLog>("Log");
+    auto& button = scene.Box("button", {200, 200}, {100, 100}).AddComponent<Button>();
+    button.onClick.AddListener([&] { log.Note("listener"); });
+    AuthorClick(button, log.Owner(), "Note");
+    scene.Click({200, 200});
+    EXPECT_THAT(log.lines, ::testing::ElementsAre("authored", "listener"));
+
+    AuthorClick(button, log.Owner(), "Nope");
+    scene.Click({200, 200});
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_TRUE(scene.runner.Log().Contains(LogLevel::Error, "no component of 'Log' has a method \"Nope\""));
+}
 
 TEST(ButtonTest, AClickOnAButtonBehindAnotherReachesOnlyTheTopOne) {
     UiTestScene scene;
