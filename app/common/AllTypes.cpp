@@ -1,10 +1,19 @@
 #include "app/common/AllTypes.h"
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
+#include "engine/particles/ParticleTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/video/VideoTypes.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/character/CharacterTypes.h"
+#include "game/core/ContentTypes.h"
+#include "game/core/ManagerTypes.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/speech/SoundTypes.h"
 
 void RegisterAllTypes() {
     static const bool registered = [] {
@@ -13,6 +22,15 @@ void RegisterAllTypes() {
         engine::RegisterUiTypes();
         engine::RegisterInputTypes();
         engine::RegisterWidgetTypes();
+        engine::RegisterVideoTypes();
+        engine::RegisterAnimationTypes();
+        engine::RegisterParticleTypes();
+        engine::RegisterPhysicsTypes();
+        RegisterContentTypes();
+        RegisterSoundTypes();
+        RegisterCharacterTypes();
+        RegisterManagerTypes();
+        RegisterScreenTypes();
         return true;
     }();
     (void)registered;

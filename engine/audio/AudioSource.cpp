@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Errors.h"
@@ -13,12 +15,11 @@
 
 namespace engine {
 
+AudioSource::~AudioSource() { HaltMain(); }
+
 void AudioSource::SetClip(AudioClip* clip) {
     if (clip == _clip) return;
-    if (playing_) {
-        Halt(main_);
-        playing_ = false;
-    }
+    HaltMain();
     _clip = clip;
 }
 
@@ -56,17 +57,28 @@ void AudioSource::ApplyVolume(const Voice& voice) const {
     Mix_Volume(voice.channel, static_cast<int>(std::lround(audio->EffectiveVolume(_volume * voice.scale) * MIX_MAX_VOLUME)));
 }
 
-void AudioSource::Play() {
-    if (playing_) Halt(main_);
+void AudioSource::HaltMain() {
+    if (samplesChunk_) {
+        // Freeing the chunk stops exactly the channel that still plays it, if any.
+        Mix_FreeChunk(samplesChunk_);
+        samplesChunk_ = nullptr;
+        main_ = Voice{};
+    } else if (playing_) {
+        Halt(main_);
+    }
+    samples_.reset();
     playing_ = false;
+}
+
+void AudioSource::Play() {
+    HaltMain();
     if (!_clip) return;
     main_ = Start(*_clip, _loop, 1);
     playing_ = true;
 }
 
 void AudioSource::Stop() {
-    if (playing_) Halt(main_);
-    playing_ = false;
+    HaltMain();
     for (Voice& voice : oneShots_) Halt(voice);
     oneShots_.clear();
 }
@@ -74,6 +86,30 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     if (!clip) return;
     oneShots_.push_back(Start(*clip, false, std::clamp(volumeScale, 0.0f, 1.0f)));
+}
+
+void AudioSource::PlaySamples(std::shared_ptr<const std::vector<std::uint8_t>> samples, double seconds) {
+    if (!samples) throw ArgumentError("PlaySamples needs a buffer of samples, not null");
+    if (!std::isfinite(seconds) || seconds < 0) {
+        throw ArgumentError("PlaySamples needs a length of 0 seconds or more, not " + std::to_string(seconds));
+    }
+    HaltMain();
+    samples_ = std::move(samples);
+    main_ = Voice{};
+    AudioSystem* audio = AudioSystem::CurrentOrNull();
+    if (audio && audio->HasDevice() && !samples_->empty()) {
+        // The mixer only reads the buffer; it stays alive in samples_ while the chunk exists.
+        samplesChunk_ = Mix_QuickLoad_RAW(const_cast<std::uint8_t*>(samples_->data()),
+                                          static_cast<Uint32>(samples_->size()));
+        if (samplesChunk_) main_.channel = Mix_PlayChannel(-1, samplesChunk_, 0);
+    }
+    main_.endsAt = Time::UnscaledTime() + seconds;
+    playing_ = true;
+    ApplyVolume(main_);
+}
+
+const std::vector<std::uint8_t>* AudioSource::PlayingSamples() const {
+    return playing_ && samples_ && Time::UnscaledTime() < main_.endsAt ? samples_.get() : nullptr;
 }
 
 bool AudioSource::IsPlaying() const {
@@ -84,7 +120,13 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::Update() {
     const double now = Time::UnscaledTime();
-    if (playing_ && !main_.loops && now >= main_.endsAt) playing_ = false;
+    if (playing_ && !main_.loops && now >= main_.endsAt) {
+        if (samples_) {
+            HaltMain();
+        } else {
+            playing_ = false;
+        }
+    }
     std::erase_if(oneShots_, [now](const Voice& voice) { return now >= voice.endsAt; });
     if (playing_) ApplyVolume(main_);
     for (const Voice& voice : oneShots_) ApplyVolume(voice);

@@ -1,11 +1,15 @@
 #pragma once
-// Plays audio clips: one main clip (Play / Stop, optionally looping) and any number of one-shots
-// layered over it. The play state is kept on the engine's real-time clock from each clip's length,
-// so IsPlaying answers the same with or without a sound device. Volume is 0..1 and goes through the
-// audio system's master volume and mute every frame.
+// Plays audio clips: one main clip (Play / Stop, optionally looping) or decoded samples (a video's
+// sound), and any number of one-shots layered over it. The play state is kept on the engine's
+// real-time clock from each clip's length, so IsPlaying answers the same with or without a sound
+// device. Volume is 0..1 and goes through the audio system's master volume and mute every frame.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+
+struct Mix_Chunk;
 
 namespace engine {
 
@@ -13,6 +17,8 @@ class AudioClip;
 
 class AudioSource : public Behaviour {
 public:
+    ~AudioSource() override;
+
     AudioClip* Clip() const { return _clip; }
     // Setting another clip (or none) stops the one playing.
     void SetClip(AudioClip* clip);
@@ -30,6 +36,14 @@ public:
     // Whether the clip or a one-shot is still sounding.
     bool IsPlaying() const;
 
+    // Plays decoded sound once as the main voice, in place of the clip (a video's sound track):
+    // interleaved samples in the sound device's format (Mix_QuerySpec), lasting seconds on the
+    // real-time clock. The source shares the buffer until the voice ends; Stop, Play, SetClip and
+    // disabling end it early. Without a sound device only the play state is kept.
+    void PlaySamples(std::shared_ptr<const std::vector<std::uint8_t>> samples, double seconds);
+    // The buffer the main voice is playing, or null when it is not playing samples.
+    const std::vector<std::uint8_t>* PlayingSamples() const;
+
     void Fields(FieldVisitor& visitor) override;
 
 protected:
@@ -45,6 +59,8 @@ private:
     };
     Voice Start(AudioClip& clip, bool loop, float scale);
     void Halt(Voice& voice);
+    // Ends the main voice and lets go of its samples.
+    void HaltMain();
     void ApplyVolume(const Voice& voice) const;
 
     AudioClip* _clip = nullptr;
@@ -53,6 +69,8 @@ private:
 
     bool playing_ = false;
     Voice main_;
+    std::shared_ptr<const std::vector<std::uint8_t>> samples_;  // while the main voice plays them
+    Mix_Chunk* samplesChunk_ = nullptr;                          // the mixer's view of samples_
     std::vector<Voice> oneShots_;
 };
 

@@ -142,7 +142,14 @@ public:
         field_ = typed;
         return true;
     }
-    bool Accepts(const Asset& asset) const override { return dynamic_cast<const T*>(&asset) != nullptr; }
+    bool Accepts(const Asset& asset) const override {
+        if constexpr (std::is_same_v<T, Asset>) {
+            (void)asset;
+            return true;
+        } else {
+            return dynamic_cast<const T*>(&asset) != nullptr;
+        }
+    }
     const std::type_info& TargetType() const override { return typeid(T); }
     std::unique_ptr<AssetSlot> Clone() const override { return std::make_unique<TypedAssetSlot>(field_); }
 

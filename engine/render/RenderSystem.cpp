@@ -10,6 +10,21 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
+namespace {
+
+RenderSystem::CanvasLookup& InstalledCanvasLookup() {
+    static RenderSystem::CanvasLookup lookup = nullptr;
+    return lookup;
+}
+
+}  // namespace
+
+void RenderSystem::SetCanvasLookup(CanvasLookup lookup) { InstalledCanvasLookup() = lookup; }
+
+std::optional<RenderSystem::CanvasPlacement> RenderSystem::CanvasPlacementOf(const SceneObject& object) {
+    const CanvasLookup lookup = InstalledCanvasLookup();
+    return lookup ? lookup(object) : std::nullopt;
+}
 
 RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {
     drawListener_ = world_.OnDraw.AddListener([this] { OnDraw(); });
@@ -67,19 +82,33 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::DrawSprites(Camera& camera) {
-    std::vector<SpriteRenderer*> sprites;
+    struct Item {
+        const SpriteRenderer* sprite;
+        const Drawable* drawable;
+        int order;
+    };
+    std::vector<Item> items;
     for (Scene* scene : world_.Scenes()) {
         for (SceneObject* root : scene->Roots()) {
-            for (SpriteRenderer* sprite : root->GetComponentsInChildren<SpriteRenderer>()) {
-                if (sprite->Enabled() && !sprite->IsDestroyPending()) sprites.push_back(sprite);
+            for (Behaviour* behaviour : root->GetComponentsInChildren<Behaviour>()) {
+                if (!behaviour->Enabled() || behaviour->IsDestroyPending()) continue;
+                if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(behaviour)) {
+                    items.push_back({sprite, nullptr, sprite->SortingOrder()});
+                } else if (const auto* drawable = dynamic_cast<const Drawable*>(behaviour)) {
+                    if (CanvasPlacementOf(drawable->Owner())) continue;  // the UI system draws it
+                    items.push_back({nullptr, drawable, drawable->SortingOrder()});
+                }
             }
         }
     }
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
-    for (const SpriteRenderer* sprite : sprites) sprite->Draw(renderer_, camera);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    for (const Item& item : items) {
+        if (item.sprite) {
+            item.sprite->Draw(renderer_, camera);
+        } else {
+            GuardCallback(item.drawable, "Draw", [&] { item.drawable->DrawInWorld(renderer_, camera); });
+        }
+    }
 }
 
 }  // namespace engine
-

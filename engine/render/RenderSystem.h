@@ -3,9 +3,10 @@
 // (black without a camera), the world's sprites through the main camera (none without one), the
 // registered passes, any requested screenshots, then Present.
 //
-// Sprites are every active and enabled SpriteRenderer of every scene, lowest sorting order first;
-// equal orders keep scene order, then hierarchy order (depth first, later siblings on top). Passes
-// run lowest order first, equal orders in the order added; a pass that throws is logged and the
+// Sprites are every active and enabled SpriteRenderer and Drawable of every scene, lowest sorting
+// order first; equal orders keep scene order, then hierarchy order (depth first, later siblings on
+// top). A Drawable inside a UI canvas is left out: the UI system draws it. Passes run lowest order
+// first, equal orders in the order added; a pass (or a Drawable) that throws is logged and the
 // frame goes on.
 //
 // By default every frame is drawn. With SetRedrawEveryFrame(false) a frame is drawn only after
@@ -13,19 +14,47 @@
 // so the caller paces an idle loop itself. The world and renderer must outlive the system.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class Camera;
+class SceneObject;
 class World;
 
 class RenderSystem {
 public:
     using PassId = int;
+
+    // Where an object inside a UI canvas lies: the point (x, y) of its own space (canvas units,
+    // y up) is at origin + x * xAxis + y * yAxis in screen pixels (bottom-left origin, y up).
+    struct CanvasPlacement {
+        Vector2 origin;
+        Vector2 xAxis{1, 0};
+        Vector2 yAxis{0, 1};
+    };
+    // Answers CanvasPlacementOf; the UI layer installs one while a UI system exists.
+    using CanvasLookup = std::optional<CanvasPlacement> (*)(const SceneObject& object);
+
+    // A behaviour other than a SpriteRenderer that draws among the sprites by the same sorting
+    // order (particle emitters). Inside a UI canvas the UI system draws it instead, in the canvas's
+    // hierarchy order, with the object's placement.
+    class Drawable : public Behaviour {
+    public:
+        virtual int SortingOrder() const = 0;
+        virtual void DrawInWorld(Renderer& renderer, const Camera& camera) const = 0;
+        virtual void DrawInCanvas(Renderer& renderer, const CanvasPlacement& placement) const = 0;
+    };
+
+    // nullptr: every object is in the world.
+    static void SetCanvasLookup(CanvasLookup lookup);
+    // The object's placement when it lies inside a UI canvas, nullopt when it is in the world.
+    static std::optional<CanvasPlacement> CanvasPlacementOf(const SceneObject& object);
 
     RenderSystem(World& world, Renderer& renderer);
     ~RenderSystem();

@@ -362,6 +362,36 @@ std::unique_ptr<Texture> Renderer::CreateTexture(SDL_Surface* surface) {
     return Wrap(handle);
 }
 
+std::unique_ptr<Texture> Renderer::CreateStreamingTexture(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        throw ArgumentError("a streaming texture needs a positive size, not " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixels");
+    }
+    SDL_Texture* handle =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!handle) {
+        Log::Error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                   " streaming texture (SDL: " + SDL_GetError() + ")");
+        return nullptr;
+    }
+    return Wrap(handle);
+}
+
+bool Renderer::UpdateTexture(Texture& texture, const std::uint8_t* rgba, int pitch) {
+    int access = 0;
+    if (!rgba || texture.renderer_.lock() != lifetime_ ||
+        SDL_QueryTexture(texture.Handle(), nullptr, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING) {
+        Log::Error("UpdateTexture takes pixels for a streaming texture of this renderer (CreateStreamingTexture)");
+        return false;
+    }
+    if (SDL_UpdateTexture(texture.Handle(), nullptr, rgba, pitch) != 0) {
+        Log::Error(std::string("cannot update a streaming texture (SDL: ") + SDL_GetError() + ")");
+        return false;
+    }
+    return true;
+}
+
 Color Renderer::ReadPixel(int x, int y) const {
     const int width = Width(), height = Height();
     if (x < 0 || y < 0 || x >= width || y >= height) {

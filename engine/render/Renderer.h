@@ -5,6 +5,7 @@
 //
 // Call order per frame: Clear, any draws, then (optionally) ReadPixel / SaveScreenshot, then Present.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     SDL_Texture* Handle() const { return texture_; }
+    // False once the renderer that made it is gone.
+    bool IsLive() const { return texture_ && !renderer_.expired(); }
 
 private:
     friend class Renderer;
@@ -93,6 +96,13 @@ public:
     const Texture* TextureFor(const Sprite& sprite);
     // A texture of an SDL surface (e.g. rendered text); the surface stays the caller's.
     std::unique_ptr<Texture> CreateTexture(SDL_Surface* surface);
+    // A texture whose pixels are rewritten often (video frames) through UpdateTexture, drawn like any
+    // other; update it before its first draw. Null with an error in the log when SDL refuses.
+    std::unique_ptr<Texture> CreateStreamingTexture(int width, int height);
+    // Replaces every pixel of a streaming texture this renderer made: Height() rows of Width()
+    // pixels as bytes r, g, b, a, each row pitch bytes after the last. False (and an error in the
+    // log) when the texture is not this renderer's streaming texture or SDL refuses.
+    bool UpdateTexture(Texture& texture, const std::uint8_t* rgba, int pitch);
 
     // The colour of one pixel drawn since Clear (offscreen and window alike; offscreen pixels also
     // stay readable after Present). IndexOutOfRangeError outside the output.

@@ -86,10 +86,12 @@ void Image::Draw(Renderer& renderer) {
     const RectTransform* transform = GetRectTransform();
     if (!transform) return;
     UiRect rect = transform->Rect();
-    const Texture* texture = nullptr;
-    if (_sprite) {
+    const Texture* texture = textureOverride_ ? textureOverride_(renderer) : nullptr;
+    if (!texture && _sprite) {
         texture = renderer.TextureFor(*_sprite);
         if (!texture) return;  // the renderer has named the file that failed
+    }
+    if (texture) {
         if (_preserveAspect && texture->Width() > 0 && texture->Height() > 0 && rect.width > 0 && rect.height > 0) {
             const float spriteAspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
             const Vector2 fitted = rect.width / rect.height > spriteAspect

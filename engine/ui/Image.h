@@ -5,6 +5,8 @@
 //
 // Fill origins by method: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom,
 // 1 right, 2 top, 3 left (the sweep starts pointing at that side). Other numbers wrap round.
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/data/EnumInfo.h"
@@ -38,6 +40,14 @@ public:
     bool FillClockwise() const { return _fillClockwise; }
     void SetFillClockwise(bool value) { _fillClockwise = value; }
 
+    // While set, the texture the source gives is drawn in place of the sprite (a video's current
+    // picture), with the image's colour, fill and aspect settings. The source is asked at each draw,
+    // with the renderer drawing; when it gives null the image draws as it would without it. The
+    // source's owner clears it (an empty function) before the source's captures go away.
+    using TextureSource = std::function<const Texture*(Renderer&)>;
+    void SetTextureOverride(TextureSource source) { textureOverride_ = std::move(source); }
+    bool HasTextureOverride() const { return static_cast<bool>(textureOverride_); }
+
     void Draw(Renderer& renderer) override;
     void Fields(FieldVisitor& visitor) override;
 
@@ -57,6 +67,8 @@ private:
     int _fillOrigin = 0;
     float _fillAmount = 1.0f;
     bool _fillClockwise = true;
+
+    TextureSource textureOverride_;
 };
 
 }  // namespace engine

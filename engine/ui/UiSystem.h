@@ -3,8 +3,10 @@
 //
 // Each frame, every active and enabled Canvas of the world's scenes is drawn in sorting order
 // (equal orders: scene order, then hierarchy order), and inside a canvas every active and enabled
-// Graphic in hierarchy order: parents before children, earlier siblings first, so later ones are on
-// top. A canvas nested in another is drawn on its own, by its own sorting order.
+// Graphic and RenderSystem::Drawable in hierarchy order: parents before children, earlier siblings
+// first, so later ones are on top. A canvas nested in another is drawn on its own, by its own
+// sorting order. While a UI system exists it tells the render system which objects lie in a canvas
+// (RenderSystem::CanvasPlacementOf) so that their drawables leave the world and draw here.
 //
 // Screen points are window pixels from the bottom-left, y up; the renderer's pixels have y down.
 // The screen size for layout (Canvas::ScreenSize) is taken from the renderer at each draw.

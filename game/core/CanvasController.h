@@ -1,0 +1,69 @@
+#pragma once
+// Decides which screen is open: one main screen and at most one tracked child screen on top of
+// it; handles the back key (Escape) and offers the static entry points through which the game
+// opens the map, a dilemma, a quiz, a named screen or the game-over screen. One instance, kept
+// across scene loads until a new game.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/core/GameValueType.h"
+
+class Quiz;
+class CommunityCenterScreen;
+
+
+namespace Crossway {
+
+class Dilemma;
+class DilemmaChoice;
+class LearningFlow;
+namespace UI {
+class GameScreen;
+class DilemmaUI;
+class MapUI;
+class EndScreen;
+class QuizUI;
+}  // namespace UI
+
+class CanvasController : public engine::Behaviour {
+public:
+    static engine::Ref<CanvasController> Instance;
+    engine::Ref<UI::DilemmaUI> DilemmaUI;
+    engine::Ref<UI::MapUI> MapUI;
+    engine::Ref<UI::EndScreen> EndScreen;
+    engine::Ref<::CommunityCenterScreen> CommunityCenterUI;
+    // The open main screen; its authored value is the screen opened at start.
+    engine::Ref<UI::GameScreen> WindowOpened;
+    engine::Ref<UI::GameScreen> ChildWindow;
+    engine::Ref<UI::QuizUI> QuizUI;
+    static bool firstTimeStart;
+
+    static void SetOpenWindow(UI::GameScreen* gameScreen);
+    static void OpenWindowAsChild(UI::GameScreen* childScreen);
+    static void Back();
+    // Only "community" is known; anything else throws NotImplementedError.
+    static void OpenGameScreen(const std::string& name);
+    static void OpenDilemma(Dilemma* d);
+    static void OpenQuiz(Quiz* quiz, GameValueType gameValueType);
+    static void OpenMap(LearningFlow* learningFlow);
+    // The first call of the process raises ClosedPreQuestionnaire.
+    static void OpenMap(bool noActiveLocation);
+    static void OpenLocations();
+    static void OpenMapAfterMini();
+    static void ShowGameOver(GameValueType valueType, bool v);
+    // The dilemma screen's after-answer routine, run on this object so it outlives the screen.
+    static void DilemmaChoice(Crossway::DilemmaChoice* dilemmaChoice);
+
+    void Fields(engine::FieldVisitor& visitor) override;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Routine OpenMapWhenNoMinigame();
+};
+
+}  // namespace Crossway

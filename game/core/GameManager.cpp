@@ -1,0 +1,406 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <utility>
+
+#include "engine/base/Errors.h"
+#include "engine/base/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/AnalyticsResult.h"
+#include "engine/platform/Platform.h"
+#include "game/character/MainCharacterController.h"
+#include "game/core/ApplicationController.h"
+#include "game/core/CanvasController.h"
+#include "game/core/Dilemma.h"
+#include "game/core/DilemmaChoice.h"
+#include "game/core/DilemmaDatabase.h"
+#include "game/core/Quiz.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/MapUI.h"
+#include "game/speech/AudioController.h"
+
+namespace Crossway {
+
+engine::Ref<GameManager> GameManager::Instance;
+bool GameManager::GameStarted = false;
+bool GameManager::MiniGameRunning = false;
+GameManager::GameEventTrigger GameManager::OnGameEvent;
+GameManager::GuidingCharacterImage GameManager::GuidingCharacterChosen;
+int GameManager::WinValue = 100;
+int GameManager::LossValue = 0;
+
+namespace {
+
+constexpr GameValueType VALUE_ORDER[] = {GameValueType::Friends, GameValueType::Family, GameValueType::Education};
+constexpr size_t OFFERED_DILEMMAS = 3;
+constexpr int WIN_DILEMMA_THRESHOLD = 80;
+
+GameEvent UnhappyDecisionOf(GameValueType type) {
+    switch (type) {
+        case GameValueType::Friends: return GameEvent::FriUnhappyDecision;
+        case GameValueType::Family: return GameEvent::FamUnhappyDecision;
+        default: return GameEvent::EduUnhappyDecision;
+    }
+}
+
+void SendAnalytics(const std::string& name, const engine::AnalyticsParameters& parameters) {
+    // Without a platform there is no analytics service to take the event: that is what the
+    // result says, and the answer is applied all the same.
+    const engine::AnalyticsResult result = engine::Platform::HasCurrent()
+                                               ? engine::Platform::Current().GetAnalytics().CustomEvent(name, parameters)
+                                               : engine::AnalyticsResult::NotInitialized;
+    engine::Log::Info("(Analytics) " + name + ": <i>" + engine::AnalyticsResultName(result) + "</i>");
+}
+
+}  // namespace
+
+void GameManager::WinDilemma::Fields(engine::FieldVisitor& visitor) {
+    visitor.Field("Value", Value);
+    visitor.Field("WinningDilemma", WinningDilemma);
+}
+
+void GameManager::Location::Fields(engine::FieldVisitor& visitor) {
+    visitor.Field("LocationName", LocationName);
+    visitor.Field("Type", Type);
+}
+
+void GameManager::GuidingCharacterImage::Fields(engine::FieldVisitor& visitor) {
+    visitor.Field("GuidingCharacter", GuidingCharacter);
+    visitor.Field("Sprite", Sprite);
+    visitor.Field("Gender", Gender);
+    visitor.Field("name", name);
+}
+
+void GameManager::Fields(engine::FieldVisitor& visitor) {
+    Behaviour::Fields(visitor);
+    visitor.Field("Database", Database);
+    visitor.Field("Locations", Locations);
+    visitor.Field("MiniGameScene", MiniGameScene);
+    visitor.Field("UterusGameScene", UterusGameScene);
+    visitor.Field("STIGameScene", STIGameScene);
+    visitor.Field("TouchingGameScreen", TouchingGameScreen);
+    visitor.Field("WinDilemmas", WinDilemmas);
+    visitor.Field("GuidingCharacterImages", GuidingCharacterImages);
+}
+
+GameManager& GameManager::Checked(const char* operation) {
+    GameManager* manager = Instance.Get();
+    if (!manager) {
+        throw engine::InvalidOperationError(std::string("GameManager.") + operation +
+                                            " needs a GameManager, but none has started (add one to the main scene)");
+    }
+    return *manager;
+}
+
+std::vector<Dilemma*>& GameManager::Pool(const char* operation) const {
+    if (!Database) {
+        throw engine::InvalidOperationError(std::string("GameManager.") + operation + ": the GameManager on '" + Path() +
+                                            "' has no Database; set its Database field to the dilemma database asset");
+    }
+    // The pool is the database's own list; a database set after start-up has not been filtered.
+    if (!Database->DilemmaPool) Database->DilemmaPool = &Database->AllDilemmas;
+    return *Database->DilemmaPool;
+}
+
+// --- Start-up ---
+
+void GameManager::Awake() {
+    // Keeping the screen awake: SDL leaves the screen saver off while the game's window is open,
+    // and the platform has no further call for it.
+    if (Instance && Instance.Get() != this) {
+        engine::Destroy(Owner());
+        return;
+    }
+    Instance = this;
+    Owner().GetWorld().KeepAcrossSceneLoads(Owner());
+    GameValues.clear();
+    for (GameValueType type : VALUE_ORDER) GameValues.try_emplace(type);  // each starts at 50
+    LoadDilemmas();
+}
+
+void GameManager::LoadDilemmas() {
+    if (Database) Database->DilemmaPool = &Database->AllDilemmas;
+    std::vector<Dilemma*>& pool = Pool("LoadDilemmas");
+    if (std::erase(pool, nullptr) > 0) {
+        engine::Log::Warning("The dilemma database '" + Database->Name() + "' (" + Database->SourceFile() +
+                             ") has empty entries in AllDilemmas; they are left out");
+    }
+    for (Dilemma* dilemma : pool) dilemma->HasBeenShown = false;
+    std::erase_if(pool, [](const Dilemma* dilemma) { return !dilemma->AvailableFromStart; });
+    DilemmasThatHasToHappen.clear();
+    for (Dilemma* dilemma : pool) {
+        if (dilemma->DilemmaHasToHappen) DilemmasThatHasToHappen.push_back(dilemma);
+    }
+}
+
+// --- Values ---
+
+GameValue& GameManager::GetValue(GameValueType type) {
+    GameManager& manager = Checked("GetValue");
+    auto found = manager.GameValues.find(type);
+    if (found == manager.GameValues.end()) {
+        throw engine::KeyNotFoundError("GameManager.GetValue: there is no game value " + engine::EnumName(type) +
+                                       "; the values are Friends, Family and Education");
+    }
+    return found->second;
+}
+
+void GameManager::UpdateGameValue(int change, GameValueType value) {
+    Checked("UpdateGameValue");
+    OnGameEvent.Invoke(GameEvent::ValueChange);
+    AudioController::PlaySound(change < 0 ? SfxSound::ValueDecrease : SfxSound::ValueIncrease, 1.0f);
+    GameValue& gameValue = GetValue(value);
+    // Authored changes are small; the sum is kept inside int so a wild one clamps instead of wrapping.
+    const long long wanted = static_cast<long long>(gameValue.CurrentValue()) + change;
+    gameValue.SetCurrentValue(static_cast<int>(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
+}
+
+// --- Game start, quitting, the guide ---
+
+void GameManager::StartGame() {
+    CanvasController::OpenMap(true);
+    OnGameEvent.Invoke(GameEvent::PreQuestionnaire);
+    AudioController::ChangeBackgroundMusic(BackgroundMusic::Map);
+    GameStarted = true;
+}
+
+void GameManager::CloseApp() {
+    // The platform layer offers no way to end the program from inside the game, so the request
+    // cannot be carried out; it is reported rather than passed over in silence.
+    engine::Log::Error("GameManager.CloseApp: this platform cannot quit the game from inside; close its window instead");
+}
+
+const std::vector<GameManager::GuidingCharacterImage>& GameManager::GetGuidingCharacters() {
+    return Checked("GetGuidingCharacters").GuidingCharacterImages;
+}
+
+GameManager::GuidingCharacterImage GameManager::SelectGuidingCharacter(int i) {
+    if (i == -1) return GuidingCharacterImage{};
+    const std::vector<GuidingCharacterImage>& images = Checked("SelectGuidingCharacter").GuidingCharacterImages;
+    if (i < 0 || static_cast<size_t>(i) >= images.size()) {
+        throw engine::IndexOutOfRangeError("GameManager.SelectGuidingCharacter: there is no guide " + std::to_string(i) +
+                                           "; the GameManager on '" + Instance->Path() + "' has " +
+                                           std::to_string(images.size()) + " GuidingCharacterImages");
+    }
+    GuidingCharacterChosen = images[static_cast<size_t>(i)];
+    OnGameEvent.Invoke(GameEvent::SelectGuardian);
+    return GuidingCharacterChosen;
+}
+
+// --- Dilemma selection ---
+
+bool GameManager::CheckDilemmaApplication(const Dilemma& d) {
+    if (!d.RecurringDilemma && d.HasBeenShown) return false;
+    return MainCharacterController::Gender == Sex::Female ? d.FemaleAppropiate : d.MaleAppropiate;
+}
+
+std::map<LocationType, IOpenableContent*> GameManager::GetActiveDilemmas(LocationType currentLocation) {
+    const std::vector<Dilemma*>& pool = Checked("GetActiveDilemmas").Pool("GetActiveDilemmas");
+    struct Candidate {
+        Dilemma* dilemma;
+        bool forced;
+        bool shown;
+        float random;
+    };
+    std::vector<Candidate> candidates;
+    for (Dilemma* dilemma : pool) {
+        if (!dilemma || dilemma->Location == currentLocation || !CheckDilemmaApplication(*dilemma)) continue;
+        candidates.push_back({dilemma, false, false, 0});
+    }
+    // Each key once per candidate, before sorting: the force flag logs its warning when read.
+    for (Candidate& candidate : candidates) {
+        candidate.forced = candidate.dilemma->debugForceShow();
+        candidate.shown = candidate.dilemma->HasBeenShown;
+        candidate.random = engine::Random::Value();
+    }
+    // Forced dilemmas keep their pool order among themselves (an author forcing two at one place
+    // gets the first); the random key orders the others.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.forced != b.forced) return a.forced;
+        if (a.forced) return false;
+        if (a.shown != b.shown) return !a.shown;
+        return a.random < b.random;
+    });
+    if (candidates.size() > OFFERED_DILEMMAS) candidates.resize(OFFERED_DILEMMAS);
+
+    std::map<LocationType, IOpenableContent*> offer;
+    for (int location = static_cast<int>(LocationType::Home); location <= static_cast<int>(LocationType::CommunityCenter);
+         ++location) {
+        for (const Candidate& candidate : candidates) {
+            if (static_cast<int>(candidate.dilemma->Location) == location) {
+                offer.emplace(static_cast<LocationType>(location), candidate.dilemma);
+                break;
+            }
+        }
+    }
+    if (offer.empty()) engine::Log::Error("No openable dilemmas found");
+    return offer;
+}
+
+void GameManager::OpenContent(IOpenableContent* d, float wait) {
+    GameManager& manager = Checked("OpenContent");
+    if (!d) return;
+    manager.StartRoutine(manager.OpenContentRoutine(d, wait));
+}
+
+engine::Routine GameManager::OpenContentRoutine(IOpenableContent* d, float wait) {
+    co_await engine::WaitForSeconds(wait);
+    if (UI::MapUI::isWalking) co_await engine::WaitWhile([] { return UI::MapUI::isWalking; });
+    if (auto* dilemma = dynamic_cast<Dilemma*>(d)) CurrentDilemma = dilemma;
+    d->Open();
+}
+
+void GameManager::OpenAnotherDilemmaAtLocation() {
+    GameManager& manager = Checked("OpenAnotherDilemmaAtLocation");
+    Dilemma* current = manager.CurrentDilemma;
+    if (!current) {
+        throw engine::InvalidOperationError(
+            "GameManager.OpenAnotherDilemmaAtLocation needs a current dilemma to find another at its location; "
+            "open a dilemma first");
+    }
+    std::vector<std::pair<float, Dilemma*>> candidates;
+    for (Dilemma* dilemma : manager.Pool("OpenAnotherDilemmaAtLocation")) {
+        if (!dilemma || dilemma == current || dilemma->Location != current->Location) continue;
+        if (!CheckDilemmaApplication(*dilemma)) continue;
+        candidates.emplace_back(engine::Random::Value(), dilemma);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (candidates.empty()) {
+        CanvasController::OpenMap(static_cast<LearningFlow*>(nullptr));
+        return;
+    }
+    manager.CurrentDilemma = candidates.front().second;
+    manager.CurrentDilemma->Open();
+}
+
+// --- Choices, minigames, quizzes ---
+
+void GameManager::HandleDilemmaChoice(DilemmaChoice* dilemmaChoice) {
+    GameManager& manager = Checked("HandleDilemmaChoice");
+    Dilemma* current = manager.CurrentDilemma;
+    if (!current) return;
+    if (!dilemmaChoice) throw engine::ArgumentError("GameManager.HandleDilemmaChoice needs the chosen answer, not null");
+    const bool goodChoice = dilemmaChoice->IsGoodChoice();
+
+    SendAnalytics("dilemma_answered", {{"dilemma_question", current->DilemmaDescription},
+                                       {"dilemma_answer", dilemmaChoice->ChoiceText},
+                                       {"dilemma_answer_good_choice", goodChoice}});
+
+    const bool wasMustHappen = std::erase(manager.DilemmasThatHasToHappen, current) > 0;
+    current->HasBeenShown = true;
+    manager.ChosenActions[current] = dilemmaChoice;
+    if (wasMustHappen) manager.CheckAndAddWinDilemmas();
+
+    if (Dilemma* triggered = dilemmaChoice->TriggersDilemma) {
+        manager.Pool("HandleDilemmaChoice").push_back(triggered);
+        triggered->HasBeenShown = false;
+    }
+
+    // A copy: value listeners run inside the loop and must not disturb it.
+    const std::vector<DilemmaChoice::AffectedValue> changes = dilemmaChoice->AffectedValues;
+    for (const DilemmaChoice::AffectedValue& entry : changes) {
+        UpdateGameValue(entry.Value, entry.ValueType);
+        if (entry.Value < 0) OnGameEvent.Invoke(UnhappyDecisionOf(entry.ValueType));
+        if (GetValue(entry.ValueType).CurrentValue() <= LossValue) CanvasController::ShowGameOver(entry.ValueType, false);
+    }
+    if (goodChoice) OnGameEvent.Invoke(GameEvent::GoodChoice);
+    if (dilemmaChoice->StartMinigame != MiniGame::None) manager.StartMiniGame(dilemmaChoice->StartMinigame);
+    CanvasController::DilemmaChoice(dilemmaChoice);
+}
+
+void GameManager::StartMiniGame(MiniGame startMinigame) {
+    auto sceneOf = [this](MiniGame type) -> std::pair<const std::string*, const char*> {
+        switch (type) {
+            case MiniGame::RunningGame: return {&MiniGameScene, "MiniGameScene"};
+            case MiniGame::UterusGame: return {&UterusGameScene, "UterusGameScene"};
+            case MiniGame::STIGame: return {&STIGameScene, "STIGameScene"};
+            default: return {nullptr, nullptr};
+        }
+    };
+    const auto [scene, field] = sceneOf(startMinigame);
+    if (startMinigame == MiniGame::Touching) {
+        if (!TouchingGameScreen) {
+            throw engine::InvalidOperationError("GameManager.StartMiniGame(Touching): the GameManager on '" + Path() +
+                                                "' has no TouchingGameScreen; set it to the touching quiz screen");
+        }
+    } else if (!scene) {
+        throw engine::ArgumentError("GameManager.StartMiniGame needs a minigame to start, not " +
+                                    engine::EnumName(startMinigame));
+    } else if (scene->empty()) {
+        throw engine::InvalidOperationError("GameManager.StartMiniGame(" + engine::EnumName(startMinigame) +
+                                            "): the GameManager on '" + Path() + "' has no " + field +
+                                            "; set it to the name of the minigame's scene");
+    }
+
+    MiniGameRunning = true;
+    switch (startMinigame) {
+        case MiniGame::RunningGame:
+            ApplicationController::StartGame(*scene);
+            OnGameEvent.Invoke(GameEvent::RunningGameStart);
+            break;
+        case MiniGame::UterusGame:
+        case MiniGame::STIGame: ApplicationController::StartGame(*scene); break;
+        case MiniGame::Touching:
+            TouchingGameScreen->Open();
+            OnGameEvent.Invoke(GameEvent::TouchingQuizStarted);
+            break;
+        case MiniGame::None: break;
+    }
+}
+
+Quiz* GameManager::GetQuiz(GameValueType gameValue) {
+    (void)gameValue;  // one quiz serves every value; the quiz screen scores into the value it opens for
+    GameManager& manager = Checked("GetQuiz");
+    if (!manager.Database) {
+        throw engine::InvalidOperationError("GameManager.GetQuiz: the GameManager on '" + manager.Path() +
+                                            "' has no Database; set its Database field to the dilemma database asset");
+    }
+    if (manager.Database->AllQuizzes.empty()) {
+        throw engine::IndexOutOfRangeError("GameManager.GetQuiz: the dilemma database '" + manager.Database->Name() +
+                                           "' has no quiz; add one to its AllQuizzes");
+    }
+    return manager.Database->AllQuizzes.front();
+}
+
+void GameManager::StartQuiz(Quiz* quiz, GameValueType gameValueType) { CanvasController::OpenQuiz(quiz, gameValueType); }
+
+void GameManager::CheckAndAddWinDilemmas() {
+    for (const Dilemma* dilemma : DilemmasThatHasToHappen) {
+        if (dilemma && CheckDilemmaApplication(*dilemma)) return;
+    }
+    engine::Log::Info("all important dilemmas have happened");
+    std::vector<Dilemma*>& pool = Pool("CheckAndAddWinDilemmas");
+    auto winDilemmaOf = [this](GameValueType type) -> Dilemma* {
+        for (const WinDilemma& entry : WinDilemmas) {
+            if (entry.Value != type) continue;
+            if (!entry.WinningDilemma) break;
+            return entry.WinningDilemma;
+        }
+        engine::Log::Warning("The GameManager on '" + Path() + "' has no WinningDilemma for " + engine::EnumName(type) +
+                             " in WinDilemmas; no win dilemma is added for it");
+        return nullptr;
+    };
+
+    for (GameValueType type : VALUE_ORDER) {
+        if (GetValue(type).CurrentValue() <= WIN_DILEMMA_THRESHOLD) continue;
+        engine::Log::Info("Adding win dilemma for " + engine::EnumName(type));
+        if (Dilemma* win = winDilemmaOf(type)) pool.push_back(win);
+    }
+
+    const auto unshown = std::count_if(pool.begin(), pool.end(), [](const Dilemma* d) { return d && !d->HasBeenShown; });
+    if (unshown > static_cast<long>(OFFERED_DILEMMAS)) return;
+
+    GameValueType highest = VALUE_ORDER[0];
+    for (GameValueType type : VALUE_ORDER) {
+        if (GetValue(type).CurrentValue() > GetValue(highest).CurrentValue()) highest = type;
+    }
+    engine::Log::Info("Adding win dilemma for highest value : " + engine::EnumName(highest));
+    if (Dilemma* win = winDilemmaOf(highest)) pool.push_back(win);
+}
+
+}  // namespace Crossway

@@ -1,0 +1,16 @@
+#pragma once
+// Something the player must have done before the post questionnaire (a content asset):
+// completed by the content that names it, cleared by the questionnaire screen at its start.
+#include "engine/data/Asset.h"
+#include "engine/data/EnumInfo.h"
+
+// Note the order differs from Sex: Female is 1, Male 2.
+ENGINE_ENUM(GenderSpec, Both = 0, Female = 1, Male = 2)
+
+class QuestionnaireRequirement : public engine::Asset {
+public:
+    bool hasBeenCompleted = false;
+    GenderSpec genderSpecific = GenderSpec::Both;
+
+    void Fields(engine::FieldVisitor& visitor) override;
+};

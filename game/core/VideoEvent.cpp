@@ -1,0 +1,20 @@
+#include "game/core/VideoEvent.h"
+
+#include "engine/data/FieldVisitor.h"
+#include "game/core/QuestionnaireRequirement.h"
+#include "game/screens/VideoManager.h"
+
+namespace Crossway {
+
+void VideoEvent::Open() { VideoManager::PlayVideo(this); }
+
+IOpenableContent* VideoEvent::OpenAfter() const { return IOpenableContent::From(OpensAfter, "OpensAfter"); }
+
+void VideoEvent::Fields(engine::FieldVisitor& visitor) {
+    visitor.Field("Video", Video);
+    visitor.Field("Location", Location);
+    visitor.Field("OpensAfter", OpensAfter);
+    visitor.Field("completesRequirement", completesRequirement);
+}
+
+}  // namespace Crossway

@@ -1,0 +1,10 @@
+#pragma once
+// The community centre: a screen of its own, opened by name ("community").
+#include "game/screens/GameScreen.h"
+
+class CommunityCenterScreen : public Crossway::UI::GameScreen {
+public:
+    void OpenCommunity();
+    // Closes, then opens the map with no learning flow.
+    void CloseCommunity();
+};

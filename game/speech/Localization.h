@@ -1,0 +1,33 @@
+#pragma once
+// The two process-wide language settings and the lookup of texts with speech by their string.
+// One registered instance: the first that wakes while none is alive; later ones stay passive. It lives
+// with its scene (it is not kept across scene loads).
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/speech/Language.h"
+#include "game/speech/LocalizationDb.h"
+
+class Localization : public engine::Behaviour {
+public:
+    using Language = ::Language;
+
+    static Language VoiceOverLanguage;
+    static Language TextLanguage;
+    static engine::Ref<Localization> Instance;
+
+    LocalizationDb* LocalizationsDb = nullptr;
+
+    // Throws ArgumentError for "" and InvalidOperationError without an instance or its catalogue.
+    // Logs "No TextWithSpeech found for <i>text</i>" and returns nullptr when nothing matches; the
+    // requester's scene path follows in the warning.
+    static TextWithSpeech* FindTextObject(const std::string& text, bool isMainChar, const engine::Object* requester);
+    // Logs the error "no object for: text" when nothing matches; fileName has no effect.
+    TextWithSpeech* GetLocalization(const std::string& text, const std::string& fileName) const;
+
+    void Fields(engine::FieldVisitor& visitor) override;
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The catalogue of every text with speech the game can look up by its string (a content asset);
+// order matters, the first match wins.
+#include <string>
+#include <vector>
+
+#include "engine/data/Asset.h"
+#include "game/speech/TextWithSpeech.h"
+
+class LocalizationDb : public engine::Asset {
+public:
+    std::vector<TextWithSpeech*> TextsWithSpeech;
+
+    // The first entry whose shown text (GetText()) equals text, or nullptr.
+    TextWithSpeech* GetObject(const std::string& text) const;
+
+    void Fields(engine::FieldVisitor& visitor) override;
+};

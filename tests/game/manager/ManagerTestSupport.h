@@ -1,0 +1,265 @@
+#pragma once
+// The game manager's test world: a headless runner, dilemmas built in code, a manager started on
+// them, one journal that records game events, value events and (when a sound service is set up)
+// the sounds that started between them, and small real screens under a real screen manager.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/data/EnumInfo.h"
+#include "engine/data/MediaAsset.h"
+#include "engine/testing/HeadlessRunner.h"
+#include "game/character/MainCharacterController.h"
+#include "game/core/CanvasController.h"
+#include "game/core/Dilemma.h"
+#include "game/core/DilemmaDatabase.h"
+#include "game/core/GameManager.h"
+#include "game/screens/DilemmaUI.h"
+#include "game/screens/EndScreen.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/MapUI.h"
+#include "game/speech/AudioController.h"
+
+namespace managertest {
+
+using namespace Crossway;
+using Journal = std::vector<std::string>;
+
+// How a test dilemma is authored; shown is applied after the manager has prepared the pool (which
+// clears HasBeenShown).
+struct DilemmaSpec {
+    const char* name = "dilemma";
+    LocationType location = LocationType::Home;
+    bool shown = false;
+    bool recurring = false;
+    bool forced = false;
+    bool male = true;
+    bool female = true;
+    bool fromStart = true;
+    bool mustHappen = false;
+};
+
+// A mono 16-bit PCM WAV tone; long enough that it is still sounding when a test looks.
+inline std::filesystem::path WriteTone(const std::filesystem::path& folder, const std::string& name, double seconds,
+                                       double hertz) {
+    const int rate = 8000;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t dataBytes = samples * 2;
+    const std::filesystem::path file = folder / name;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * std::sin(i * 2 * 3.14159265 * hertz / rate))));
+    }
+    return file;
+}
+
+// Sounds that started since the last look, read from the mixer: each known clip's count of
+// channels playing it. One-shots layer, so every play takes a channel of its own.
+class SoundWatcher {
+public:
+    void Watch(std::string name, engine::AudioClip& clip) { clips_.push_back({std::move(name), &clip, 0}); }
+
+    void Sync(Journal& journal) {
+        engine::AudioSystem* audio = engine::AudioSystem::CurrentOrNull();
+        if (!audio || !audio->HasDevice()) return;
+        const int channels = Mix_AllocateChannels(-1);
+        for (Watched& watched : clips_) {
+            Mix_Chunk* chunk = audio->ChunkFor(*watched.clip);
+            int playing = 0;
+            for (int channel = 0; channel < channels; ++channel) {
+                if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) ++playing;
+            }
+            for (int started = watched.playing; started < playing; ++started) journal.push_back("sound:" + watched.name);
+            watched.playing = playing;
+        }
+    }
+    // The mixer volume (0..128) of a channel playing the clip, -1 when none plays it.
+    static int VolumeOf(engine::AudioClip& clip) {
+        Mix_Chunk* chunk = engine::AudioSystem::CurrentOrNull()->ChunkFor(clip);
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+            if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return Mix_Volume(channel, -1);
+        }
+        return -1;
+    }
+
+private:
+    struct Watched {
+        std::string name;
+        engine::AudioClip* clip;
+        int playing;
+    };
+    std::vector<Watched> clips_;
+};
+
+// The real screen manager with small real screens of the test's own; it starts on the next frame.
+struct Screens {
+    CanvasController* canvas = nullptr;
+    UI::MapUI* map = nullptr;
+    UI::DilemmaUI* dilemma = nullptr;
+    UI::EndScreen* end = nullptr;
+    UI::GameScreen* touching = nullptr;
+};
+
+class ManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Process-wide state, in case several cases share one process.
+        MainCharacterController::Gender = Sex::Male;
+        UI::MapUI::isWalking = false;
+        GameManager::GameStarted = false;
+        GameManager::MiniGameRunning = false;
+        GameManager::GuidingCharacterChosen = {};
+        CanvasController::firstTimeStart = true;
+        // Bound to an object of this test's world, so the channel forgets it with the world.
+        engine::SceneObject& listener = runner.CreateObject("Journal");
+        runner.GetWorld().KeepAcrossSceneLoads(listener);
+        GameManager::OnGameEvent.AddListener(listener, [this](GameEvent event) { Note("event:" + engine::EnumName(event)); });
+    }
+
+    Dilemma& AddDilemma(const DilemmaSpec& spec) {
+        Dilemma& dilemma = dilemmas.emplace_back();
+        dilemma.SetIdentity(spec.name, "Dilemma");
+        dilemma.Location = spec.location;
+        dilemma.RecurringDilemma = spec.recurring;
+        dilemma._debugForceShow = spec.forced;
+        dilemma.MaleAppropiate = spec.male;
+        dilemma.FemaleAppropiate = spec.female;
+        dilemma.AvailableFromStart = spec.fromStart;
+        dilemma.DilemmaHasToHappen = spec.mustHappen;
+        dilemma.DilemmaDescription = std::string("Question of ") + spec.name;
+        database.AllDilemmas.push_back(&dilemma);
+        shownAfterStart.push_back(spec.shown);
+        return dilemma;
+    }
+
+    // The manager on a root object; its authored fields are set before it wakes.
+    GameManager& StartManager(const std::function<void(GameManager&)>& author = {}) {
+        engine::SceneObject& object = runner.CreateObject("Managers");
+        object.SetActive(false);
+        GameManager& started = object.AddComponent<GameManager>();
+        started.Database = &database;
+        if (author) author(started);
+        object.SetActive(true);
+        for (size_t i = 0; i < dilemmas.size(); ++i) {
+            if (shownAfterStart[i]) dilemmas[i].HasBeenShown = true;
+        }
+        manager = &started;
+        return started;
+    }
+
+    void RecordValues() {
+        for (GameValueType type : {GameValueType::Friends, GameValueType::Family, GameValueType::Education}) {
+            GameManager::GetValue(type).OnValueChange.AddListener([this, type](int amount, int newValue) {
+                Note("value:" + engine::EnumName(type) + "(" + std::to_string(amount) + "," + std::to_string(newValue) + ")");
+            });
+        }
+    }
+
+    // Brings a value from 50 to the given start without recording it.
+    static void SetValue(GameValueType type, int value) { GameManager::GetValue(type).SetCurrentValue(value); }
+
+    // A real audio service whose effect table has a distinct clip per value sound, and the map music.
+    void StartAudio() {
+        audio = std::make_unique<engine::AudioSystem>();
+        const std::filesystem::path folder = runner.Platform().AppDataPath();
+        auto clip = [&](engine::AudioClip& target, const char* name, double hertz) {
+            target.SetIdentity(name, "AudioClip");
+            target.SetFullPath(WriteTone(folder, name, 10.0, hertz));
+        };
+        clip(increaseClip, "increase.wav", 440);
+        clip(decreaseClip, "decrease.wav", 220);
+        clip(mapMusic, "map.wav", 330);
+        engine::SceneObject& object = runner.CreateObject("Audio");
+        object.SetActive(false);
+        audioController = &object.AddComponent<AudioController>();
+        auto channel = [&](const char* name) {
+            return &runner.CreateObject(name, &object).AddComponent<engine::AudioSource>();
+        };
+        audioController->SfxAudio = channel("Sfx");
+        audioController->UIAudio = channel("UI");
+        audioController->BackgroundAudio = channel("Music");
+        audioController->SfxSoundRefs = {{SfxSound::ValueIncrease, &increaseClip}, {SfxSound::ValueDecrease, &decreaseClip}};
+        audioController->BackgroundMusicRefs = {{BackgroundMusic::Map, &mapMusic}};
+        object.SetActive(true);
+        sounds.Watch("ValueIncrease", increaseClip);
+        sounds.Watch("ValueDecrease", decreaseClip);
+    }
+
+    template <class T>
+    T& AddScreen(engine::SceneObject& canvas, const std::string& name) {
+        engine::SceneObject& object = runner.CreateObject(name, &canvas);
+        T& screen = object.AddComponent<T>();
+        screen.Holder = &runner.CreateObject("Holder", &object);
+        return screen;
+    }
+
+    // Runs one frame so that the screen manager starts (and closes every screen).
+    Screens StartScreens() {
+        engine::SceneObject& canvas = runner.CreateObject("Canvas");
+        Screens made;
+        made.canvas = &canvas.AddComponent<CanvasController>();
+        made.map = &AddScreen<UI::MapUI>(canvas, "Map");
+        made.dilemma = &AddScreen<UI::DilemmaUI>(canvas, "Dilemma");
+        made.end = &AddScreen<UI::EndScreen>(canvas, "GameOver");
+        made.touching = &AddScreen<UI::GameScreen>(canvas, "Touching");
+        made.canvas->MapUI = made.map;
+        made.canvas->DilemmaUI = made.dilemma;
+        made.canvas->EndScreen = made.end;
+        runner.Step();
+        return made;
+    }
+
+    // Every journal entry first notes the sounds that started before it.
+    void Note(const std::string& entry) {
+        sounds.Sync(journal);
+        journal.push_back(entry);
+    }
+    Journal Take() {
+        sounds.Sync(journal);
+        return std::exchange(journal, {});
+    }
+
+    engine::HeadlessRunner runner;
+    std::unique_ptr<engine::AudioSystem> audio;
+    engine::AudioClip increaseClip;
+    engine::AudioClip decreaseClip;
+    engine::AudioClip mapMusic;
+    AudioController* audioController = nullptr;
+    SoundWatcher sounds;
+    std::deque<Dilemma> dilemmas;
+    std::vector<bool> shownAfterStart;
+    DilemmaDatabase database;
+    GameManager* manager = nullptr;
+    Journal journal;
+};
+
+}  // namespace managertest
