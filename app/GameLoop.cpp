@@ -29,6 +29,7 @@
 #include "engine/script/ScriptPlayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace {
 
@@ -116,10 +117,10 @@ int GameLoop::Run() {
         engine::Canvas::SetScreenSize({static_cast<float>(renderer.Width()), static_cast<float>(renderer.Height())});
         engine::RenderSystem render(world, renderer);
         engine::UiSystem ui(world, render);
+        engine::PhysicsSystem physics(world);
 
         engine::SceneObject& services = world.CreateObject("Engine");
         world.KeepAcrossSceneLoads(services);
-        services.AddComponent<engine::EventSystem>();
         engine::ScriptPlayer* player = nullptr;
         if (!options_.script.empty()) {
             engine::Script script = engine::Script::Load(options_.script);
@@ -185,6 +186,11 @@ int GameLoop::Run() {
                 }
             }
             world.Step(delta);
+            // Scenes may bring their own event system (one that persists across loads); the
+            // program adds one only when the first frame has none.
+            if (engine::Time::FrameCount() == 1 && !engine::EventSystem::CurrentOrNull()) {
+                services.AddComponent<engine::EventSystem>();
+            }
             if (!firstFrameReported && render.FramesDrawn() > 0) {
                 firstFrameReported = true;
                 engine::Log::Info("First frame presented " + std::to_string(MillisecondsSinceProcessStart()) +
