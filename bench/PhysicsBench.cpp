@@ -1,5 +1,5 @@
-// One fixed physics step of N circles (0.1 m radius) chasing a moving point inside an octagonal wall
-// of 10 m radius, without gravity: each step every body is pulled towards the point. The same scene
+// One fixed physics step of N circles (0.5 m radius) chasing a moving point inside an octagonal wall
+// of 40 m radius, without gravity: each step every body is pulled towards the point. The same scene
 // runs twice in lockstep, through the engine (objects with Rigidbody2D, CircleCollider2D and a
 // behaviour that adds the pull in FixedUpdate; one World::Step that runs exactly one fixed step) and
 // on Box2D alone (the pull and b2World::Step), so the counters compare like with like:
@@ -24,16 +24,16 @@
 namespace {
 
 constexpr float STEP = 0.02f;
-constexpr float RADIUS = 0.1f;
-constexpr float WALL_RADIUS = 10;
+constexpr float RADIUS = 0.5f;
+constexpr float WALL_RADIUS = 40;
 constexpr float PULL = 5;  // metres per second squared towards the target
-constexpr float SPACING = 0.28f;
+constexpr float SPACING = 1.4f;
 constexpr int WARM_UP_STEPS = 50;
 
-// The point the bodies chase: a circle of 5 m radius, once round in about 12.6 s.
+// The point the bodies chase: a circle of 15 m radius, once round in about 12.6 s.
 engine::Vector2 TargetAt(double seconds) {
     const double angle = 0.5 * seconds;
-    return {static_cast<float>(5 * std::cos(angle)), static_cast<float>(5 * std::sin(angle))};
+    return {static_cast<float>(15 * std::cos(angle)), static_cast<float>(15 * std::sin(angle))};
 }
 
 // Bodies start on a square grid about the centre, well inside the wall.
