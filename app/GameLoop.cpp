@@ -139,6 +139,7 @@ int GameLoop::Run() {
         bool quit = false;
         bool firstFrameReported = false;
         bool focused = true;
+        bool screenKeptAwake = window && !SDL_IsScreenSaverEnabled();
         double activeUntil = ACTIVE_SECONDS;
         double lastDraw = 0;
         Uint64 last = SDL_GetPerformanceCounter();
@@ -197,6 +198,15 @@ int GameLoop::Run() {
                                   " ms after the process started");
             }
             if (options_.frames && engine::Time::FrameCount() >= *options_.frames) quit = true;
+            if (platform.QuitRequested()) quit = true;
+            if (window && platform.KeepScreenAwake() != screenKeptAwake) {
+                screenKeptAwake = platform.KeepScreenAwake();
+                if (screenKeptAwake) {
+                    SDL_DisableScreenSaver();
+                } else {
+                    SDL_EnableScreenSaver();
+                }
+            }
             if (player && player->Finished()) {
                 // One more frame writes a screenshot asked for by the last step.
                 world.Step(delta);

@@ -1,6 +1,6 @@
 #pragma once
-// The services the game gets from the machine it runs on: its folders, its preferences store and its
-// analytics. One platform is current at a time (set by main or the test harness, not owned) so that
+// The services the game gets from the machine it runs on: its folders, its preferences store, its
+// analytics, quitting and keeping the screen awake. One platform is current at a time (set by main or the test harness, not owned) so that
 // engine and game code can reach it; a platform stops being current when it is destroyed.
 #include <filesystem>
 
@@ -24,6 +24,13 @@ public:
     virtual KeyValueStore& Prefs() = 0;
     virtual Analytics& GetAnalytics() = 0;
 
+    // Asks the program to end after the current frame (the game loop checks it every frame).
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Whether the screen must stay on while the game runs (no screen saver, no dimming).
+    void SetKeepScreenAwake(bool keepAwake) { keepScreenAwake_ = keepAwake; }
+    bool KeepScreenAwake() const { return keepScreenAwake_; }
+
     // Throws InvalidOperationError when no platform is current.
     static Platform& Current();
     static bool HasCurrent();
@@ -34,6 +41,10 @@ protected:
     // Creates the folder and its parents; throws InvalidOperationError naming the folder and the OS
     // error when that fails or the path is not a folder.
     static void CreateFolder(const std::filesystem::path& folder);
+
+private:
+    bool quitRequested_ = false;
+    bool keepScreenAwake_ = false;
 };
 
 }  // namespace engine

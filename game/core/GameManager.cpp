@@ -109,8 +109,7 @@ std::vector<Dilemma*>& GameManager::Pool(const char* operation) const {
 // --- Start-up ---
 
 void GameManager::Awake() {
-    // Keeping the screen awake: SDL leaves the screen saver off while the game's window is open,
-    // and the platform has no further call for it.
+    if (engine::Platform::HasCurrent()) engine::Platform::Current().SetKeepScreenAwake(true);
     if (Instance && Instance.Get() != this) {
         engine::Destroy(Owner());
         return;
@@ -169,9 +168,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::CloseApp() {
-    // The platform layer offers no way to end the program from inside the game, so the request
-    // cannot be carried out; it is reported rather than passed over in silence.
-    engine::Log::Error("GameManager.CloseApp: this platform cannot quit the game from inside; close its window instead");
+    engine::Platform::Current().Quit();
 }
 
 const std::vector<GameManager::GuidingCharacterImage>& GameManager::GetGuidingCharacters() {

@@ -78,6 +78,7 @@ TEST_F(ManagerTest, StartUpMakesTheThreeValuesAt50AndPreparesThePoolInPlace) {
     EXPECT_THAT(database.AllDilemmas, ElementsAre(&kept, &important, &plain));
     EXPECT_FALSE(kept.HasBeenShown);
     EXPECT_THAT(manager->DilemmasThatHasToHappen, ElementsAre(&kept, &important));
+    EXPECT_TRUE(runner.Platform().KeepScreenAwake());
 }
 
 TEST_F(ManagerTest, ASecondManagerInALoadedSceneDestroysItselfAndTheFirstOneStands) {
@@ -224,7 +225,10 @@ TEST_F(ManagerTest, ContentStartsTheGameThroughTheRegisteredMethod) {
     call.Invoke();
     EXPECT_TRUE(GameManager::GameStarted);
     EXPECT_TRUE(screens.map->IsOpen());
-    EXPECT_TRUE(engine::TypeRegistry::Instance().Methods().Has(*manager, "CloseApp"));
+    EXPECT_FALSE(runner.Platform().QuitRequested());
+    call.method = "CloseApp";
+    call.Invoke();
+    EXPECT_TRUE(runner.Platform().QuitRequested()) << "the game loop ends the program after this frame";
 }
 
 TEST_F(ManagerTest, OperationsWithoutAManagerOrDatabaseSayWhatIsMissing) {
