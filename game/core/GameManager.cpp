@@ -14,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "game/character/MainCharacterController.h"
 #include "game/core/ApplicationController.h"
+#include "game/core/GameAnalytics.h"
 #include "game/core/CanvasController.h"
 #include "game/core/Dilemma.h"
 #include "game/core/DilemmaChoice.h"
@@ -47,14 +48,6 @@ GameEvent UnhappyDecisionOf(GameValueType type) {
     }
 }
 
-void SendAnalytics(const std::string& name, const engine::AnalyticsParameters& parameters) {
-    // Without a platform there is no analytics service to take the event: that is what the
-    // result says, and the answer is applied all the same.
-    const engine::AnalyticsResult result = engine::Platform::HasCurrent()
-                                               ? engine::Platform::Current().GetAnalytics().CustomEvent(name, parameters)
-                                               : engine::AnalyticsResult::NotInitialized;
-    engine::Log::Info("(Analytics) " + name + ": <i>" + engine::AnalyticsResultName(result) + "</i>");
-}
 
 }  // namespace
 
@@ -284,7 +277,7 @@ void GameManager::HandleDilemmaChoice(DilemmaChoice* dilemmaChoice) {
     if (!dilemmaChoice) throw engine::ArgumentError("GameManager.HandleDilemmaChoice needs the chosen answer, not null");
     const bool goodChoice = dilemmaChoice->IsGoodChoice();
 
-    SendAnalytics("dilemma_answered", {{"dilemma_question", current->DilemmaDescription},
+    GameAnalytics::Send("dilemma_answered", {{"dilemma_question", current->DilemmaDescription},
                                        {"dilemma_answer", dilemmaChoice->ChoiceText},
                                        {"dilemma_answer_good_choice", goodChoice}});
 

@@ -13,32 +13,13 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/MediaAsset.h"
+#include "tests/engine/audio/WavFile.h"
 
 namespace audiotest {
 
 // A mono 16-bit PCM WAV tone of the given length.
 inline void WriteTone(const std::filesystem::path& file, double seconds, double hertz) {
-    const int rate = 22050;
-    const auto samples = static_cast<std::uint32_t>(seconds * rate);
-    const std::uint32_t dataBytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * std::sin(i * 2 * 3.14159265 * hertz / rate))));
-    }
+    testsupport::WriteToneWav(file, seconds, hertz);
 }
 
 // Owns the clips of a test; each is a real file of its own length.

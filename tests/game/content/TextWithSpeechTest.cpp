@@ -13,6 +13,7 @@
 #include "game/speech/Localization.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/content/ContentTestSupport.h"
+#include "tests/engine/audio/WavFile.h"
 
 namespace {
 
@@ -114,25 +115,7 @@ TEST(ContentTextLookup, SetTextAddsAVariantOnlyForANewLanguage) {
 
 // A mono 16-bit WAV of silence.
 std::filesystem::path WriteSilence(const std::filesystem::path& file, double seconds) {
-    const int rate = 22050;
-    const auto bytes = static_cast<std::uint32_t>(seconds * rate) * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    for (std::uint32_t i = 0; i < bytes; ++i) out.put(0);
-    return file;
+    return testsupport::WriteToneWav(file, seconds, 0);
 }
 
 TEST(ContentTextAudio, TheAudioLengthIsTheSelectedClipsOnTheRealDevice) {

@@ -34,6 +34,7 @@
 #include "game/screens/GameScreen.h"
 #include "game/screens/MapUI.h"
 #include "game/speech/AudioController.h"
+#include "tests/engine/audio/WavFile.h"
 
 namespace managertest {
 
@@ -57,29 +58,7 @@ struct DilemmaSpec {
 // A mono 16-bit PCM WAV tone; long enough that it is still sounding when a test looks.
 inline std::filesystem::path WriteTone(const std::filesystem::path& folder, const std::string& name, double seconds,
                                        double hertz) {
-    const int rate = 8000;
-    const auto samples = static_cast<std::uint32_t>(seconds * rate);
-    const std::uint32_t dataBytes = samples * 2;
-    const std::filesystem::path file = folder / name;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * std::sin(i * 2 * 3.14159265 * hertz / rate))));
-    }
-    return file;
+    return testsupport::WriteToneWav(folder / name, seconds, hertz, 8000);
 }
 
 // Sounds that started since the last look, read from the mixer: each known clip's count of
