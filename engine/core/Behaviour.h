@@ -37,9 +37,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults of the three per-step callbacks mark the behaviour so the frame loop stops
+    // calling that callback; an override must not call Behaviour's own (it would stop itself).
+    virtual void FixedUpdate() { idle_ |= IDLE_FIXED_UPDATE; }
+    virtual void Update() { idle_ |= IDLE_UPDATE; }
+    virtual void LateUpdate() { idle_ |= IDLE_LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -48,7 +50,12 @@ private:
     friend class SceneObject;
     friend class RoutineScheduler;
 
+    static constexpr unsigned char IDLE_FIXED_UPDATE = 1;
+    static constexpr unsigned char IDLE_UPDATE = 2;
+    static constexpr unsigned char IDLE_LATE_UPDATE = 4;
+
     bool enabled_ = true;
+    unsigned char idle_ = 0;  // callbacks found to be the do-nothing defaults
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

@@ -291,11 +291,14 @@ void World::CompactRegistry() {
 // --- Frame ---
 
 template <class F>
-void World::ForEachRunning(const char* callback, F&& call) {
+void World::ForEachRunning(const char* callback, unsigned char idleBit, F&& call) {
     // Behaviours added during the walk are appended and have not started, so they are skipped.
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (!behaviour || !behaviour->started_ || !behaviour->enableCalled_ || behaviour->pendingDestroy_) continue;
+        if (!behaviour || (behaviour->idle_ & idleBit) || !behaviour->started_ || !behaviour->enableCalled_ ||
+            behaviour->pendingDestroy_) {
+            continue;
+        }
         Guarded(behaviour, callback, [&] { call(*behaviour); });
     }
 }
@@ -303,7 +306,7 @@ void World::ForEachRunning(const char* callback, F&& call) {
 void World::RunFixedStep() {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    ForEachRunning("FixedUpdate", [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+    ForEachRunning("FixedUpdate", Behaviour::IDLE_FIXED_UPDATE, [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
     Guarded(nullptr, "the physics step", [&] { OnPhysicsStep.Invoke(time_.fixedDeltaTime); });
     routines_.ResumeFixedStep();
     time_.inFixedStep = false;
@@ -334,9 +337,9 @@ void World::Step(double realDeltaSeconds) {
     Guarded(nullptr, "input", [&] { OnInput.Invoke(); });
     while (t.timeScale > 0 && t.fixedTime + t.fixedDeltaTime <= t.gameTime + CLOCK_EPSILON) RunFixedStep();
     RunStarts();
-    ForEachRunning("Update", [](Behaviour& behaviour) { behaviour.Update(); });
+    ForEachRunning("Update", Behaviour::IDLE_UPDATE, [](Behaviour& behaviour) { behaviour.Update(); });
     routines_.ResumeFrame();
-    ForEachRunning("LateUpdate", [](Behaviour& behaviour) { behaviour.LateUpdate(); });
+    ForEachRunning("LateUpdate", Behaviour::IDLE_LATE_UPDATE, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
     Guarded(nullptr, "drawing", [&] { OnDraw.Invoke(); });
     routines_.ResumeEndOfFrame();
     ApplyQueuedDestroys();

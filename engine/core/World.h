@@ -102,7 +102,7 @@ private:
     void RunFixedStep();
     void RunStarts();
     template <class F>
-    void ForEachRunning(const char* callback, F&& call);
+    void ForEachRunning(const char* callback, unsigned char idleBit, F&& call);
     void ApplyQueuedDestroys();
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
