@@ -9,10 +9,18 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/anim/AnimToolkitTypes.h"
 #include "game/character/CharacterTypes.h"
+#include "game/character/CreationTypes.h"
 #include "game/core/ContentTypes.h"
 #include "game/core/ManagerTypes.h"
+#include "game/guide/GuideTypes.h"
+#include "game/screens/ChoosingTypes.h"
+#include "game/screens/DilemmaScreenTypes.h"
+#include "game/screens/EndTypes.h"
+#include "game/screens/MapTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/screens/TopBarTypes.h"
 #include "game/speech/SoundTypes.h"
 
 void RegisterAllTypes() {
@@ -31,6 +39,14 @@ void RegisterAllTypes() {
         RegisterCharacterTypes();
         RegisterManagerTypes();
         RegisterScreenTypes();
+        RegisterAnimToolkitTypes();
+        RegisterGuideTypes();
+        RegisterDilemmaScreenTypes();
+        RegisterChoosingTypes();
+        RegisterTopBarTypes();
+        RegisterMapTypes();
+        RegisterEndTypes();
+        RegisterCreationTypes();
         return true;
     }();
     (void)registered;

@@ -1,9 +1,23 @@
 #pragma once
-// The dilemma screen: the location's background, the asking character, the question and, a moment
-// later, the two answer options; after an answer it decides what follows.
+// The dilemma screen: the location's background, the asking character, the question (read aloud
+// 0.3 s in, once the info window is shut) and, 4 s of game time after it opens, the two answer
+// options. After an answer its Choice routine decides what follows. One instance per main scene.
+#include <vector>
+
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/MediaAsset.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/AskingCharacter.h"
+#include "game/core/LocationType.h"
 #include "game/screens/GameScreen.h"
+
+class CharacterAnimation;
+class InformationScreenUI;
+class TextWithSpeech;
 
 namespace Crossway {
 class Dilemma;
@@ -12,18 +26,80 @@ class DilemmaChoice;
 
 namespace Crossway::UI {
 
+class DilemmaChoiceUI;
+
 class DilemmaUI : public GameScreen {
 public:
-    static engine::Event<Dilemma*> OnDilemmaOpened;
+    struct AskingImage {
+        Crossway::AskingCharacter AskingCharacter = Crossway::AskingCharacter::Self;
+        engine::Sprite* Sprite = nullptr;
+        void Fields(engine::FieldVisitor& visitor);
+    };
+    struct BackgroundImage {
+        LocationType Location = LocationType::Home;
+        engine::Sprite* Sprite = nullptr;
+        void Fields(engine::FieldVisitor& visitor);
+    };
+    using DilemmaEvent = engine::Event<Dilemma*>;
 
+    // The first screen that starts while no live one is set.
+    static engine::Ref<DilemmaUI> Instance;
+    engine::Ref<engine::Text> DescriptionText;
+    // Run state: the open dilemma's description record.
+    ::TextWithSpeech* Description = nullptr;
+    engine::Ref<DilemmaChoiceUI> LeftOption;
+    engine::Ref<DilemmaChoiceUI> RightOption;
+    engine::Ref<engine::Image> Background;
+    engine::Ref<engine::Image> AskingCharacterImage;
+    engine::Ref<::CharacterAnimation> BoyMain;
+    engine::Ref<::CharacterAnimation> GirlMain;
+    engine::Ref<::InformationScreenUI> InformationScreenUI;
+    engine::Ref<engine::Text> ReactionText;
+    engine::Ref<engine::Image> ReactionUnderlay;
+    // Run state: the last opened dilemma; kept after the screen closes.
+    Dilemma* Current = nullptr;
+    std::vector<AskingImage> AskingCharacterImages;
+    std::vector<BackgroundImage> BackgroundImages;
+    engine::Color BackgroundColor = engine::Color::white;
+    // Run state: set at the first opening, when the puppet that does not match the player goes.
+    bool CharacterSetup = false;
+    // Raised with the dilemma at the end of every OpenDilemma.
+    static DilemmaEvent OnDilemmaOpened;
+    // Run state: a demonstration character has been placed on the screen.
+    bool useCustomCharacterAnimation = false;
+    // Run state: the demonstration placed for the last dilemma that had one (its root object).
+    engine::Ref<engine::SceneObject> customCharacter;
+    // 0..1: after an answer with no follow-up content, the chance of another dilemma at the same
+    // location instead of the map.
+    float ChanceForAnotherDilemma = 0;
+
+    // Throws ArgumentError for null and MissingReferenceError, before changing anything, when
+    // DescriptionText, an option, Background or AskingCharacterImage is not set.
     void OpenDilemma(Dilemma* d);
+    // Left (true) submits LeftOption, which holds the dilemma's SecondChoice. Throws
+    // InvalidOperationError while no dilemma screen has started.
     static void SubmitAnswer(bool left);
-    // What follows an answer; run by the screen manager on its own object.
+    // What follows an answer; run by the screen manager on its own object, so it outlives the
+    // screen. The choice's fields are read when it starts; waits 3 s of game time.
     engine::Routine Choice(DilemmaChoice* dilemmaChoice);
+    // Listener of OnClose: raises CloseDilemma unless the screen manager still has this screen open.
     void CloseDilemmaEvent();
+    // Opens the information screen on Current's topic; a dilemma without one is warned about.
     void InfoClick();
 
     void Fields(engine::FieldVisitor& visitor) override;
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine StartDescriptionSpeechAfterWindow();
+    engine::Routine OpenAnswersAfterDescription();
+    void PlaceCustomCharacter(Dilemma& d);
+    void ShowBackground(const Dilemma& d);
+    void ShowAskingCharacter(const Dilemma& d);
+
+    bool _firstDilemma = true;
 };
 
 }  // namespace Crossway::UI

@@ -1,35 +1,143 @@
 #include "game/screens/QuizUI.h"
 
-#include "engine/base/Errors.h"
-#include "engine/data/FieldVisitor.h"
+#include <string>
 
-// The quiz's questions, answer toggles and scoring are built with the quiz screen; until then each
-// operation says so.
+#include "engine/base/Errors.h"
+#include "engine/core/World.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/Instantiate.h"
+#include "game/core/GameAnalytics.h"
+#include "game/core/GameManager.h"
+#include "game/speech/AudioController.h"
+
 namespace Crossway::UI {
 
 namespace {
 
-[[noreturn]] void NotBuilt(const char* operation) {
-    throw engine::NotImplementedError(std::string("QuizUI.") + operation + " is built with the quiz screen");
+template <class T>
+T& Required(const engine::Ref<T>& field, const QuizUI& screen, const char* name) {
+    T* found = field.Get();
+    if (!found) {
+        throw engine::MissingReferenceError("the QuizUI on '" + screen.Path() + "' has no " + name + ": set " + name +
+                                            " in the quiz screen's layout");
+    }
+    return *found;
 }
 
 }  // namespace
 
+engine::Text& QuizUI::QuestionLabel() const { return Required(_question, *this, "_question"); }
+QuizAnswer& QuizUI::AnswerExample() const { return Required(_answerExample, *this, "_answerExample"); }
+engine::ToggleGroup& QuizUI::Toggles() const { return Required(_toggles, *this, "_toggles"); }
+
+void QuizUI::ShowSubmit(bool shown) const { Required(_submitButton, *this, "_submitButton").Owner().SetActive(shown); }
+
+// Set on waking rather than at Start so that a quiz opened before the screen's first frame is a
+// child screen as well.
+void QuizUI::Awake() {
+    RemainAsChildOnChange = true;
+    ChildWindow = true;
+}
+
 void QuizUI::OpenQuiz(Quiz* q, GameValueType gameValueType) {
-    (void)q;
-    (void)gameValueType;
-    NotBuilt("OpenQuiz");
+    if (!GameManager::GameStarted) return;
+    if (!q) throw engine::ArgumentError("QuizUI.OpenQuiz needs a quiz to ask, not null");
+    OpenAsChild();
+    _gameValueType = gameValueType;
+    CurrentQuiz = q;
+    CurrentQuestionIndex = 1;
+    ShowQuestion(0);
 }
 
 void QuizUI::ShowQuestion(int i) {
-    (void)i;
-    NotBuilt("ShowQuestion");
+    if (!CurrentQuiz) {
+        throw engine::InvalidOperationError("QuizUI.ShowQuestion on '" + Path() + "': no quiz is open; open one with OpenQuiz");
+    }
+    if (i < 0) {
+        throw engine::IndexOutOfRangeError("QuizUI.ShowQuestion: there is no question " + std::to_string(i) +
+                                           " in the quiz '" + CurrentQuiz->Name() + "'");
+    }
+    if (static_cast<size_t>(i) >= CurrentQuiz->Questions.size()) {
+        Close();
+        return;
+    }
+    const Quiz::QuizQuestion& question = CurrentQuiz->Questions[static_cast<size_t>(i)];
+    // Checked before anything changes, so broken layouts fail without a half-built question.
+    engine::Text& label = QuestionLabel();
+    QuizAnswer& example = AnswerExample();
+    engine::ToggleGroup& group = Toggles();
+    if (!example.Button) {
+        throw engine::MissingReferenceError("the answer template '" + example.Path() +
+                                            "' of the quiz screen has no Button: set Button to its toggle");
+    }
+
+    label.SetText(question.Question);
+    AudioController::PlaySpeech(question.speech, 1.0f, Sex::Other);
+    ClearAnswers();
+
+    for (const Quiz::QuestionAnswer& answer : question.Answers) {
+        engine::SceneObject& copy = engine::Instantiate(example.Owner(), &group.Owner());
+        copy.SetName("Answer" + std::to_string(InstantiatedObjects.size() + 1));
+        QuizAnswer* made = copy.GetComponent<QuizAnswer>();
+        made->QuestionAnswer = answer;
+        if (engine::Text* text = made->AnswerText.Get()) text->SetText(answer.Answer);
+        engine::Toggle& toggle = *made->Button;
+        // A fresh answer starts off whatever state the template was left in.
+        toggle.SetIsOnWithoutNotify(false);
+        toggle.SetGroup(&group);
+        toggle.onValueChanged.AddListener(*this, [this](bool) { OnToggleChange(); });
+        copy.SetActive(true);
+        InstantiatedObjects.emplace_back(made);
+    }
+    example.Owner().SetActive(false);
+    // No answer of the new question is on yet.
+    ShowSubmit(false);
 }
 
-void QuizUI::SubmitAnswer() { NotBuilt("SubmitAnswer"); }
+void QuizUI::ClearAnswers() {
+    for (const engine::Ref<QuizAnswer>& answer : InstantiatedObjects) {
+        if (!answer) continue;
+        // Out of the toggle group now; the object itself goes at the end of the frame.
+        answer->Owner().SetActive(false);
+        engine::Destroy(answer->Owner());
+    }
+    InstantiatedObjects.clear();
+}
 
-void QuizUI::OnToggleChange() { NotBuilt("OnToggleChange"); }
+const Quiz::QuestionAnswer* QuizUI::GetSelectedAnswer() const {
+    const engine::ToggleGroup* group = _toggles.Get();
+    if (!group) return nullptr;
+    for (engine::Toggle* on : group->ActiveToggles()) {
+        for (const engine::Ref<QuizAnswer>& answer : InstantiatedObjects) {
+            if (answer && answer->Button.Get() == on) return &answer->QuestionAnswer;
+        }
+    }
+    return nullptr;
+}
 
-void QuizUI::Fields(engine::FieldVisitor& visitor) { GameScreen::Fields(visitor); }
+void QuizUI::OnToggleChange() {
+    ShowSubmit(Toggles().AnyTogglesOn());
+    AudioController::PlaySound(UISound::Toggle, 1.0f);
+}
+
+void QuizUI::SubmitAnswer() {
+    const Quiz::QuestionAnswer* selected = GetSelectedAnswer();
+    if (!selected || !CurrentQuiz) return;
+    // Copied: the toggles go when the next question shows.
+    const Quiz::QuestionAnswer answer = *selected;
+    if (answer.IsCorrectAnswer) GameManager::UpdateGameValue(CurrentQuiz->PointsPrCorrectAnswer, _gameValueType);
+    GameAnalytics::Send("quiz_answered", {{"quiz_question", QuestionLabel().GetText()}, {"quiz_answer", answer.Answer}});
+    ShowQuestion(CurrentQuestionIndex);
+    ++CurrentQuestionIndex;
+}
+
+void QuizUI::Fields(engine::FieldVisitor& visitor) {
+    GameScreen::Fields(visitor);
+    visitor.Field("_question", _question);
+    visitor.Field("_answerExample", _answerExample);
+    visitor.Field("_toggles", _toggles);
+    visitor.Field("_submitButton", _submitButton);
+    visitor.Field("_gameValueType", _gameValueType);
+}
 
 }  // namespace Crossway::UI

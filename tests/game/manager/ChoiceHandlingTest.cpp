@@ -4,11 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <string_view>
 
 #include "engine/base/Errors.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "engine/widgets/Button.h"
 #include "game/core/ApplicationController.h"
 #include "game/core/Quiz.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
@@ -46,17 +47,11 @@ protected:
     }
 
     // Applies the answer and sees to its last step: the dilemma screen's after-answer routine
-    // starting on the screen manager.
+    // starting on the screen manager (it waits 3 s, so it is still running).
     void Answer(DilemmaChoice& choice) {
         const size_t routines = runner.GetWorld().Routines().RunningCount();
-        try {
-            GameManager::HandleDilemmaChoice(&choice);
-            handedOver = runner.GetWorld().Routines().RunningCount() > routines;
-        } catch (const engine::NotImplementedError& error) {
-            // Until the dilemma screen's after-answer routine is built it says so when asked for.
-            handedOver = std::string_view(error.what()).starts_with("DilemmaUI.Choice");
-            if (!handedOver) throw;
-        }
+        GameManager::HandleDilemmaChoice(&choice);
+        handedOver = runner.GetWorld().Routines().RunningCount() > routines;
     }
 
     static DilemmaChoice Choice(const char* text, Values values) {
@@ -161,30 +156,32 @@ TEST_F(ChoiceTest, AValueFallingToZeroOpensTheGameOverScreenForIt) {
         int change;
         std::string valueEvent;
     };
+    UI::EndScreen& end = *screens.end;
+    end.GameOverDescription = &runner.CreateObject("Description", end.Holder.Get()).AddComponent<engine::Text>();
+    end.CloseButton = &runner.CreateObject("Close", end.Holder.Get()).AddComponent<engine::Button>();
+    end.GameLossDescriptions = {{GameValueType::Friends, "Your friends left you"},
+                                {GameValueType::Family, "Your family gave up on you"}};
+    end.GameWinDescriptions = {{GameValueType::Family, "Your family is proud"}};
     // -10 from 10 ends exactly at 0 (the win screen's "You Lost" hears it); -20 overshoots.
     for (const Case& c : {Case{-10, "value:Family(-10,0)"}, Case{-20, "value:Family(-20,-10)"}}) {
         SCOPED_TRACE(c.valueEvent);
         ResetValues({{GameValueType::Family, 10}});
         GameManager::GameStarted = true;
+        end.GameOverDescription->SetText("");
         DilemmaChoice choice = Choice("Leave", {{GameValueType::Friends, 5}, {GameValueType::Family, c.change}});
         Take();
-        try {
-            Answer(choice);
-        } catch (const engine::NotImplementedError& error) {
-            ASSERT_TRUE(std::string_view(error.what()).starts_with("EndScreen.ShowGameOver")) << error.what();
-            // The game over was asked for once Family was at 0 and its unhappy event raised.
-            EXPECT_EQ(GameManager::GetValue(GameValueType::Family).CurrentValue(), 0);
-            EXPECT_EQ(Take(), (Journal{"event:ValueChange", "sound:ValueIncrease", "value:Friends(5,55)",
-                                       "event:ValueChange", "sound:ValueDecrease", c.valueEvent,
-                                       "event:FamUnhappyDecision"}));
-            GTEST_SKIP() << "the game-over screen is not built yet: " << error.what();
-        }
+        Answer(choice);
+        // The game over comes once Family is at 0 and its unhappy event raised, for Family only.
+        EXPECT_EQ(Take(), (Journal{"event:ValueChange", "sound:ValueIncrease", "value:Friends(5,55)", "event:ValueChange",
+                                   "sound:ValueDecrease", c.valueEvent, "event:FamUnhappyDecision"}));
         EXPECT_EQ(GameManager::GetValue(GameValueType::Family).CurrentValue(), 0);
-        EXPECT_TRUE(screens.end->IsOpen());
-        EXPECT_EQ(screens.canvas->WindowOpened.Get(), screens.end);
+        EXPECT_TRUE(end.IsOpen());
+        EXPECT_EQ(screens.canvas->WindowOpened.Get(), &end);
+        EXPECT_EQ(end.GameOverDescription->GetText(), "Your family gave up on you");
         EXPECT_FALSE(GameManager::GameStarted);
         EXPECT_TRUE(handedOver);
     }
+    EXPECT_FALSE(runner.Log().Contains(engine::LogLevel::Warning, "The EndScreen"));
 }
 
 TEST_F(ChoiceTest, ATouchingAnswerOpensTheTouchingScreenRaisesTouchingQuizStartedThenHandsOver) {
@@ -347,12 +344,7 @@ TEST_F(WinDilemmaTest, AnsweringTheLastImportantDilemmaRunsTheRuleBeforeTheValue
     StartScreens();
     auto answer = [&](Dilemma& dilemma, DilemmaChoice choice) {
         manager->CurrentDilemma = &dilemma;
-        try {
-            GameManager::HandleDilemmaChoice(&choice);
-        } catch (const engine::NotImplementedError& error) {
-            // The dilemma screen's hand-over, the answer's last step, is not built yet.
-            ASSERT_TRUE(std::string_view(error.what()).starts_with("DilemmaUI.Choice")) << error.what();
-        }
+        GameManager::HandleDilemmaChoice(&choice);
     };
 
     answer(plain, {});

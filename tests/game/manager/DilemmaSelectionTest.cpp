@@ -245,7 +245,8 @@ TEST_F(ManagerTest, OpeningNoContentDoesNothingAndOtherContentLeavesTheCurrentDi
     GameManager::OpenContent(&flow, 0);
     Take();
     runner.Step();
-    EXPECT_EQ(Take(), Journal{"event:MapOpened"});
+    // A flow opens the map on its own options, which this one has none of.
+    EXPECT_EQ(Take(), (Journal{"event:MapOpened", "event:PreQuestionnaire", "event:PostQuestionnaire"}));
     EXPECT_TRUE(screens.map->IsOpen());
     EXPECT_EQ(manager->CurrentDilemma, &current);
     EXPECT_FALSE(runner.Log().Contains(engine::LogLevel::Error, ""));
@@ -289,7 +290,9 @@ TEST_F(ManagerTest, WithoutAnotherDilemmaAtTheLocationTheMapOpens) {
     manager->CurrentDilemma = &asked;
     Take();
     GameManager::OpenAnotherDilemmaAtLocation();
-    EXPECT_EQ(Take(), Journal{"event:MapOpened"});
+    // The map has the manager's dilemmas to offer, so no PostQuestionnaire; PreQuestionnaire is
+    // the map's own until its first drag.
+    EXPECT_EQ(Take(), (Journal{"event:MapOpened", "event:PreQuestionnaire"}));
     EXPECT_TRUE(screens.map->IsOpen());
     EXPECT_EQ(manager->CurrentDilemma, &asked);
 }

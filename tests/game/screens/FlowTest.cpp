@@ -269,6 +269,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewGameTest,
 
 class MinigameFlowTest : public FlowTest {
 protected:
+    // A game manager on an empty dilemma database, kept across scene loads: the map it opens after
+    // a minigame asks it for dilemmas and finds none.
+    void SetUp() override {
+        FlowTest::SetUp();
+        database.SetIdentity("dilemmas/empty", "DilemmaDatabase");
+        engine::SceneObject& managerObject = runner.CreateObject("GameManager");
+        managerObject.SetActive(false);
+        managerObject.AddComponent<GameManager>().Database = &database;
+        managerObject.SetActive(true);
+        ASSERT_TRUE(GameManager::Instance);
+    }
+
     // Plays the main scene, whose screen manager then keeps its canvas across scene loads.
     void PlayMainScene() {
         Scenes().LoadScene("Main");
@@ -282,6 +294,7 @@ protected:
         ASSERT_FALSE(map->IsOpen());
     }
 
+    Crossway::DilemmaDatabase database;
     Crossway::UI::MapUI* map = nullptr;
     GameScreen* launcherScreen = nullptr;
     LiteLauncher* launcher = nullptr;
@@ -322,7 +335,9 @@ TEST_P(MinigameExitTest, TheLauncherStartsAMinigameAndLeavingItReturnsToTheMap) 
     EXPECT_TRUE(runner.Log().Contains(engine::LogLevel::Info, "Destroying Canvas")) << "the reloaded scene's copy goes";
     EXPECT_EQ(CanvasController::Instance.Get(), map->Owner().Parent()->GetComponent<CanvasController>());
     EXPECT_EQ(runner.GetWorld().ActiveScene().Find("Canvas"), nullptr);
-    EXPECT_EQ(runner.Log().Count(engine::LogLevel::Error), 0);
+    // The only error: the empty database leaves the map nothing to offer.
+    EXPECT_EQ(runner.Log().Count(engine::LogLevel::Error, "No openable dilemmas found"), 1);
+    EXPECT_EQ(runner.Log().Count(engine::LogLevel::Error), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MinigameExitTest,

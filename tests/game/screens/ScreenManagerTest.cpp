@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <ostream>
 #include <memory>
@@ -11,10 +10,6 @@
 #include "engine/core/World.h"
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
-#include "game/screens/DilemmaUI.h"
-#include "game/screens/EndScreen.h"
-#include "game/screens/QuizUI.h"
-#include "game/screens/VideoManager.h"
 #include "tests/game/screens/ScreenRig.h"
 
 namespace {
@@ -235,21 +230,24 @@ TEST(CanvasControllerTest, OnlyTheFirstMapOpeningOfTheProcessClosesThePreQuestio
     rig->Begin();
     ASSERT_TRUE(CanvasController::firstTimeStart);
 
+    // The map itself raises PreQuestionnaire on every opening until it is first dragged.
+    const std::vector<GameEvent> mapOpening = {GameEvent::MapOpened, GameEvent::PreQuestionnaire};
     CanvasController::OpenMap(true);
-    EXPECT_EQ(rig->events, (std::vector<GameEvent>{GameEvent::ClosedPreQuestionnaire, GameEvent::MapOpened}));
+    EXPECT_EQ(rig->events, (std::vector<GameEvent>{GameEvent::ClosedPreQuestionnaire, GameEvent::MapOpened,
+                                                   GameEvent::PreQuestionnaire}));
     EXPECT_TRUE(rig->map->IsOpen());
     EXPECT_FALSE(CanvasController::firstTimeStart);
 
     rig->events.clear();
     CanvasController::OpenMap(true);
-    EXPECT_EQ(rig->events, std::vector<GameEvent>{GameEvent::MapOpened});
+    EXPECT_EQ(rig->events, mapOpening);
 
     // The next game's screen manager: the process-wide flag stays cleared.
     rig.reset();
     ScreenRig second;
     second.Begin();
     CanvasController::OpenMap(true);
-    EXPECT_EQ(second.events, std::vector<GameEvent>{GameEvent::MapOpened});
+    EXPECT_EQ(second.events, mapOpening);
 }
 
 TEST(CanvasControllerTest, CloseCommunityClosesItAndOpensTheMap) {
@@ -265,7 +263,9 @@ TEST(CanvasControllerTest, CloseCommunityClosesItAndOpensTheMap) {
     EXPECT_EQ(rig.manager->WindowOpened.Get(), rig.map);
     // Its own close, then the change of main screen closes it once more.
     EXPECT_EQ(rig.Closes("Community"), 2);
-    EXPECT_EQ(rig.events, std::vector<GameEvent>{GameEvent::MapOpened});
+    // The map offers the game manager's dilemmas; the rig's database has none.
+    EXPECT_EQ(rig.events, (std::vector<GameEvent>{GameEvent::MapOpened, GameEvent::PreQuestionnaire,
+                                                  GameEvent::PostQuestionnaire}));
 }
 
 struct AfterMiniCase {
@@ -341,40 +341,6 @@ TEST(CanvasControllerTest, EntryPointsNameWhatIsMissing) {
     } catch (const engine::MissingReferenceError& error) {
         EXPECT_STREQ(error.what(), "the CanvasController on 'Canvas' has no MapUI: set MapUI to the screen's object");
     }
-}
-
-// The screens' own behaviour is built later; until then every such operation says so rather than
-// doing nothing.
-TEST(ScreensNotBuiltYetTest, EachOperationNamesItsClass) {
-    ScreenRig rig;
-    auto& dilemma = rig.AddScreen<Crossway::UI::DilemmaUI>("Dilemma");
-    auto& quiz = rig.AddScreen<Crossway::UI::QuizUI>("Quiz");
-    auto& end = rig.AddScreen<Crossway::UI::EndScreen>("End");
-    rig.manager->DilemmaUI.Reset(&dilemma);
-    rig.manager->QuizUI.Reset(&quiz);
-    rig.manager->EndScreen.Reset(&end);
-    rig.Begin();
-
-    const std::vector<std::pair<std::string, std::function<void()>>> operations = {
-        {"MapUI.ShowDilemmas", [] { CanvasController::OpenLocations(); }},
-        {"MapUI.OnMapDragged", [&] { rig.map->OnMapDragged(); }},
-        {"DilemmaUI.OpenDilemma", [] { CanvasController::OpenDilemma(nullptr); }},
-        {"DilemmaUI.Choice", [] { CanvasController::DilemmaChoice(nullptr); }},
-        {"DilemmaUI.SubmitAnswer", [] { Crossway::UI::DilemmaUI::SubmitAnswer(true); }},
-        {"QuizUI.OpenQuiz", [] { CanvasController::OpenQuiz(nullptr, Crossway::GameValueType::Family); }},
-        {"EndScreen.ShowGameOver", [] { CanvasController::ShowGameOver(Crossway::GameValueType::Family, false); }},
-        {"VideoManager.PlayVideo", [] { VideoManager::PlayVideo(nullptr); }},
-    };
-    for (const auto& [name, operation] : operations) {
-        try {
-            operation();
-            ADD_FAILURE() << name << " did nothing";
-        } catch (const engine::NotImplementedError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(name + " is built with", 0), 0u) << error.what();
-        }
-    }
-    EXPECT_FALSE(VideoManager::IsVideoPlaying()) << "no video screen";
-    EXPECT_FALSE(Crossway::UI::MapUI::isWalking);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A small canvas for the screen manager's tests: a root "Canvas" holding a CanvasController and
-// plain GameScreens (each with a "Holder" child), the real map screen, the real Escape key through
-// an InputSystem, and a record of every OnClose and game event.
+// plain GameScreens (each with a "Holder" child), the real map screen, a real game manager on an
+// empty dilemma database (so the map finds nothing to offer), the real Escape key through an
+// InputSystem, and a record of every OnClose and game event.
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "game/core/CanvasController.h"
+#include "game/core/DilemmaDatabase.h"
 #include "game/core/GameManager.h"
 #include "game/screens/CommunityCenterScreen.h"
 #include "game/screens/GameScreen.h"
@@ -21,6 +23,12 @@ class ScreenRig {
 public:
     ScreenRig() {
         input.Attach(runner.GetWorld());
+        database.SetIdentity("dilemmas/empty", "DilemmaDatabase");
+        engine::SceneObject& managerObject = runner.CreateObject("GameManager");
+        managerObject.SetActive(false);
+        gameManager = &managerObject.AddComponent<Crossway::GameManager>();
+        gameManager->Database = &database;
+        managerObject.SetActive(true);
         canvas = &runner.CreateObject("Canvas");
         // Built inactive so nothing starts before the whole canvas is wired.
         canvas->SetActive(false);
@@ -64,8 +72,11 @@ public:
         return found == closes.end() ? 0 : found->second;
     }
 
+    // Declared before the runner so it outlives the world that points at it.
+    Crossway::DilemmaDatabase database;
     engine::HeadlessRunner runner;
     engine::InputSystem input;
+    Crossway::GameManager* gameManager = nullptr;
     engine::SceneObject* canvas = nullptr;
     Crossway::CanvasController* manager = nullptr;
     Crossway::UI::MapUI* map = nullptr;

@@ -1,0 +1,21 @@
+#include "game/screens/UIDilemmaOption.h"
+
+#include "engine/data/FieldVisitor.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/widgets/Button.h"
+#include "game/anim/ImageFade.h"
+#include "game/screens/DilemmaChoiceUI.h"
+
+namespace Crossway::UI {
+
+void UIDilemmaOption::Fields(engine::FieldVisitor& visitor) {
+    visitor.Field("rootRect", rootRect);
+    visitor.Field("selectButton", selectButton);
+    visitor.Field("confirmButtton", confirmButtton);
+    visitor.Field("confirmButttonFade", confirmButttonFade);
+    visitor.Field("text", text);
+    visitor.Field("choiceUI", choiceUI);
+}
+
+}  // namespace Crossway::UI

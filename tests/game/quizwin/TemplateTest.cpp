@@ -1,0 +1,181 @@
+#include <fstream>
+
+#include "engine/data/Instantiate.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/game/quizwin/QuizWinRig.h"
+
+namespace quizwintest {
+namespace {
+
+fs::path RepositoryRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
+
+struct ScreenBox {
+    float left, bottom, right, top;
+    std::string name;
+};
+
+ScreenBox BoxOf(const engine::SceneObject& object) {
+    const auto corners = dynamic_cast<const engine::RectTransform&>(object.GetTransform()).ScreenCorners();
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y, object.Path()};
+}
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+    return a.left < b.right - 0.5f && b.left < a.right - 0.5f && a.bottom < b.top - 0.5f && b.bottom < a.top - 0.5f;
+}
+
+// The bundled quiz, win and game-over templates, loaded from a pack of their own with the bundled
+// art, animation clips and closing lines, on one canvas with the real screen manager.
+class TemplateTest : public QuizWinTest {
+protected:
+    void SetUp() override {
+        QuizWinTest::SetUp();
+        const fs::path content = RepositoryRoot() / "content";
+        ASSERT_TRUE(fs::exists(content / "art/endscreens/panel.png")) << "rasterise the art (tools/make_art.sh)";
+        const fs::path pack = runner.Platform().AppDataPath() / "bundled";
+        fs::create_directories(pack / "templates/screens");
+        fs::create_directories(pack / "templates/ui");
+        fs::create_directories(pack / "scenes");
+        fs::create_directories(pack / "assets/anim");
+        fs::create_directories(pack / "assets/texts");
+        std::ofstream(pack / "pack.json") << R"({"name": "End screens", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
+        std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
+        for (const char* name : {"screens/quiz", "screens/win_overlay", "screens/end_screen", "ui/button"}) {
+            fs::copy_file(content / "templates" / (std::string(name) + ".json"), pack / "templates" / (std::string(name) + ".json"));
+        }
+        fs::create_directory_symlink(content / "art", pack / "art");
+        // Copied: the asset loader does not follow linked folders.
+        fs::copy(content / "assets/anim/win", pack / "assets/anim/win", fs::copy_options::recursive);
+        fs::copy(content / "assets/texts/win", pack / "assets/texts/win", fs::copy_options::recursive);
+        engine::ContentReport report;
+        bundled = engine::ContentPack::Load(pack, report);
+        ASSERT_TRUE(bundled && report.Empty()) << report.Format();
+
+        canvas = &runner.CreateObject("Canvas");
+        canvas->SetActive(false);
+        canvas->ReplaceTransform<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>();
+        CanvasController& screens = canvas->AddComponent<CanvasController>();
+        mainScreen = &runner.CreateObject("Main", canvas).AddComponent<UI::GameScreen>();
+        mainScreen->Holder.Reset(&runner.CreateObject("Holder", &mainScreen->Owner()));
+        screens.WindowOpened.Reset(mainScreen);
+        quiz = engine::Instantiate(*bundled->FindTemplate("screens/quiz"), canvas).GetComponent<UI::QuizUI>();
+        end = engine::Instantiate(*bundled->FindTemplate("screens/end_screen"), canvas).GetComponent<UI::EndScreen>();
+        win = engine::Instantiate(*bundled->FindTemplate("screens/win_overlay"), canvas).GetComponent<UIWin>();
+        ASSERT_TRUE(quiz && end && win);
+        screens.QuizUI.Reset(quiz);
+        screens.EndScreen.Reset(end);
+        canvas->SetActive(true);
+        runner.Step(2);
+    }
+
+    // Everything shown inside the screen, touch targets at least 48 units, body text at least 24,
+    // and the named parts apart from each other.
+    void CheckLayout(const std::vector<std::string>& parts) {
+        const float pixelsPerUnit = engine::Canvas::ScreenSize().x / 1280.0f;
+        std::vector<ScreenBox> boxes;
+        for (const std::string& part : parts) boxes.push_back(BoxOf(Find(part)));
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const ScreenBox& box = boxes[i];
+            EXPECT_GE(box.left, -0.5f) << box.name;
+            EXPECT_GE(box.bottom, -0.5f) << box.name;
+            EXPECT_LE(box.right, engine::Canvas::ScreenSize().x + 0.5f) << box.name;
+            EXPECT_LE(box.top, engine::Canvas::ScreenSize().y + 0.5f) << box.name;
+            for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(Overlap(box, boxes[j])) << box.name << " / " << boxes[j].name;
+        }
+        for (const engine::Selectable* target : canvas->GetComponentsInChildren<engine::Selectable>(false)) {
+            const ScreenBox box = BoxOf(target->Owner());
+            EXPECT_GE((box.right - box.left) / pixelsPerUnit, 48 - 0.01f) << box.name;
+            EXPECT_GE((box.top - box.bottom) / pixelsPerUnit, 48 - 0.01f) << box.name;
+        }
+        for (const engine::Text* text : canvas->GetComponentsInChildren<engine::Text>(false)) {
+            EXPECT_GE(text->FontSize(), 24) << text->Path();
+        }
+    }
+
+    void ExpectCleanLog() {
+        for (const engine::LogLine& line : runner.Log().Lines()) {
+            EXPECT_EQ(line.level, engine::LogLevel::Info) << line.message;
+        }
+    }
+
+    std::unique_ptr<engine::ContentPack> bundled;
+};
+
+TEST_F(TemplateTest, StartsClosedAndHidden) {
+    ExpectCleanLog();
+    EXPECT_TRUE(mainScreen->IsOpen());
+    EXPECT_FALSE(quiz->IsOpen());
+    EXPECT_FALSE(end->IsOpen());
+    EXPECT_FALSE(Find("WinOverlay/Panel").ActiveSelf());
+}
+
+TEST_F(TemplateTest, TheQuizLaysOutThreeAnswersAndScores) {
+    Quiz health;
+    health.SetIdentity("quizzes/health", "Quiz");
+    health.Questions.push_back({"When should you wash your hands with soap?", nullptr,
+                                {{"Before eating", true}, {"After using the toilet", true}, {"Only when they look dirty", false}}});
+    CanvasController::OpenQuiz(&health, GameValueType::Education);
+    quiz->InstantiatedObjects.at(2)->Button->SetIsOn(true);
+    runner.Step(2);
+    ASSERT_TRUE(Find("Quiz/Holder/Card/Submit").ActiveSelf());
+    std::vector<std::string> parts = {"Quiz/Holder/Card/Question", "Quiz/Holder/Card/Submit"};
+    for (const auto& answer : quiz->InstantiatedObjects) {
+        parts.push_back(answer->Owner().Path().substr(std::string("Canvas/").size()));
+        EXPECT_EQ(answer->AnswerText->GetText(), answer->QuestionAnswer.Answer);
+    }
+    CheckLayout(parts);
+    const ScreenBox row = BoxOf(Find("Quiz/Holder/Card/Answers"));
+    for (const auto& answer : quiz->InstantiatedObjects) {
+        const ScreenBox box = BoxOf(answer->Owner());
+        EXPECT_TRUE(box.left >= row.left - 0.5f && box.right <= row.right + 0.5f) << box.name << " inside the row";
+    }
+    EXPECT_TRUE(quiz->InstantiatedObjects.at(2)->Button->Checkmark()->Enabled()) << "the chosen answer shows its mark";
+
+    ButtonAt("Quiz/Holder/Card/Submit").Press();
+    EXPECT_FALSE(quiz->IsOpen());
+    EXPECT_EQ(runner.Analytics().Count("quiz_answered"), 1);
+    ExpectCleanLog();
+}
+
+TEST_F(TemplateTest, TheOverlayFillsCelebratesAndLeavesOnContinue) {
+    SetValue(GameValueType::Education, 90);
+    GameManager::UpdateGameValue(10, GameValueType::Education);
+    runner.Step(2);
+    engine::ParticleSystem* confetti = Find("WinOverlay/Panel/Confetti").GetComponent<engine::ParticleSystem>();
+    EXPECT_TRUE(confetti->IsPlaying());
+    ASSERT_TRUE(runner.RunUntil([this] { return Find("WinOverlay/Panel/Card/Chapter").ActiveSelf(); }, 5));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_GT(confetti->ParticleCount(), 0) << "falls while the game is paused";
+    EXPECT_GT(Find("WinOverlay/Panel/Fireworks").GetComponent<engine::ParticleSystem>()->ParticleCount(), 0);
+    EXPECT_EQ(TextAt("WinOverlay/Panel/Card/Header").GetText(), "You Won!");
+    EXPECT_EQ(TextAt("WinOverlay/Panel/Card/Description").GetText(),
+              "You kept learning all the way. Your teachers are proud of you!");
+    EXPECT_EQ(Find("WinOverlay/Panel/Card/Icon").GetComponent<engine::Image>()->GetSprite()->Name(),
+              "art/endscreens/education.png");
+    CheckLayout({"WinOverlay/Panel/Card/Header", "WinOverlay/Panel/Card/Icon", "WinOverlay/Panel/Card/Description",
+                 "WinOverlay/Panel/Card/Continue", "WinOverlay/Panel/Card/Chapter"});
+
+    ButtonAt("WinOverlay/Panel/Card/Continue").Press();
+    runner.Step(3);
+    EXPECT_FALSE(Find("WinOverlay/Panel").ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    ExpectCleanLog();
+}
+
+TEST_F(TemplateTest, TheGameOverScreenShowsTheValuesTextAndItsButtonQuits) {
+    for (GameValueType type : {GameValueType::Friends, GameValueType::Family, GameValueType::Education}) {
+        CanvasController::ShowGameOver(type, false);
+        EXPECT_NE(TextAt("EndScreen/Holder/Card/Description").GetText(), "") << engine::EnumName(type);
+    }
+    runner.Step();
+    CheckLayout({"EndScreen/Holder/Card/Picture", "EndScreen/Holder/Card/Title", "EndScreen/Holder/Card/Description",
+                 "EndScreen/Holder/Card/Close"});
+    ButtonAt("EndScreen/Holder/Card/Close").Press();
+    EXPECT_TRUE(runner.Platform().QuitRequested());
+    ExpectCleanLog();
+}
+
+}  // namespace
+}  // namespace quizwintest
