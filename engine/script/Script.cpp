@@ -75,6 +75,7 @@ ScriptStep ParseStep(const Json& json, const LineParser& parse) {
         step.target = parse.Target(parse.Member(drag, "from", "drag"), "drag from");
         step.to = parse.Target(parse.Member(drag, "to", "drag"), "drag to");
         step.seconds = drag.contains("seconds") ? parse.Seconds(drag["seconds"], "drag seconds") : 0.3;
+        if (drag.contains("screenshot")) step.text = parse.Text(drag["screenshot"], "drag screenshot");
     } else if (json.contains("type")) {
         const Json& type = json["type"];
         step.kind = ScriptStep::Kind::Type;

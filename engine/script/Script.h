@@ -4,7 +4,8 @@
 //
 //   {"wait": 1.5}                                          real seconds
 //   {"click": "Canvas/Map/Market"}                         press and release on an object
-//   {"drag": {"from": "Canvas/Card", "to": [900, 300], "seconds": 0.4}}   an object or a screen point
+//   {"drag": {"from": "Canvas/Card", "to": [900, 300], "seconds": 0.4}}   an object or a screen point;
+//                                                      "screenshot": "x.png" takes one before the release
 //   {"type": {"into": "Canvas/Name/Input", "text": "Ama", "submit": true}}
 //   {"key": "Escape"}                                      press and release
 //   {"hold": {"on": "Canvas/Card", "seconds": 1}}
@@ -36,7 +37,7 @@ struct ScriptStep {
     double seconds = 0;             // wait, drag and hold length; expect "within"
     ScriptTarget target;            // click, hold, type, expect; drag's start
     ScriptTarget to;                // drag's end
-    std::string text;               // type, key name, expected text, screenshot file
+    std::string text;               // type, key name, expected text, screenshot file (drag: before release)
     bool submit = false;            // type: press Return after the text
 };
 

@@ -156,6 +156,11 @@ Routine ScriptPlayer::RunStep(ScriptStep step) {
                 co_await NextFrame();
                 if (t >= 1.0) break;
             }
+            if (!step.text.empty()) {
+                bool saved = false;
+                co_await StartRoutine(Screenshot(step, step.text, &saved));
+                if (!saved) co_return;
+            }
             input->InjectPointer(*to, false);
             co_await NextFrame();
             break;
@@ -198,19 +203,25 @@ Routine ScriptPlayer::RunStep(ScriptStep step) {
             break;
         }
         case Kind::Screenshot: {
-            const std::filesystem::path file = screenshotFolder_ / step.text;
-            if (screenshotFolder_.empty() || !takeScreenshot_ || !takeScreenshot_(file)) {
-                Fail(step, screenshotFolder_.empty() ? "no screenshots folder was given (--screenshots DIR)"
-                                                     : "nothing draws frames to take a screenshot of");
-                co_return;
-            }
-            // The file is written while the next frame is drawn.
-            co_await NextFrame();
-            co_await EndOfFrame();
-            screenshots_.push_back(file);
+            bool saved = false;
+            co_await StartRoutine(Screenshot(step, step.text, &saved));
             break;
         }
     }
+}
+
+Routine ScriptPlayer::Screenshot(ScriptStep step, std::string name, bool* saved) {
+    const std::filesystem::path file = screenshotFolder_ / name;
+    if (screenshotFolder_.empty() || !takeScreenshot_ || !takeScreenshot_(file)) {
+        Fail(step, screenshotFolder_.empty() ? "no screenshots folder was given (--screenshots DIR)"
+                                             : "nothing draws frames to take a screenshot of");
+        co_return;
+    }
+    // The file is written while the next frame is drawn.
+    co_await NextFrame();
+    co_await EndOfFrame();
+    screenshots_.push_back(file);
+    *saved = true;
 }
 
 }  // namespace engine

@@ -32,6 +32,8 @@ private:
     Routine Play();
     Routine RunStep(ScriptStep step);
     Routine Press(Vector2 at, double holdSeconds);
+    // Saves the next drawn frame as name in the screenshots folder; false (the step failed) if it cannot.
+    Routine Screenshot(ScriptStep step, std::string name, bool* saved);
 
     void Fail(const ScriptStep& step, const std::string& what);
     // The screen point of a target, or nullopt after Fail.

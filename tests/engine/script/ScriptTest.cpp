@@ -13,7 +13,7 @@ TEST(ScriptTest, ParsesEveryStepKindAndSkipsCommentsAndBlankLines) {
 # the map
 {"click": "Canvas/Map/Market"}
 
-{"drag": {"from": "Canvas/Card", "to": [900, 300]}}
+{"drag": {"from": "Canvas/Card", "to": [900, 300], "screenshot": "mid_drag.png"}}
 {"type": {"into": "Canvas/Name", "text": "Ama", "submit": true}}
 {"key": "Escape"}
 {"hold": {"on": "Canvas/Card", "seconds": 1}}
@@ -35,6 +35,7 @@ TEST(ScriptTest, ParsesEveryStepKindAndSkipsCommentsAndBlankLines) {
     ASSERT_TRUE(steps[2].to.point.has_value());
     EXPECT_FLOAT_EQ(steps[2].to.point->x, 900);
     EXPECT_DOUBLE_EQ(steps[2].seconds, 0.3);
+    EXPECT_EQ(steps[2].text, "mid_drag.png") << "taken while the pointer is still down";
     EXPECT_TRUE(steps[3].submit);
     EXPECT_EQ(steps[3].text, "Ama");
     EXPECT_DOUBLE_EQ(steps[6].seconds, 3);
