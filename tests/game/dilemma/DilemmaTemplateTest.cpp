@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/Instantiate.h"
@@ -63,6 +64,7 @@ protected:
         RegisterChoosingTypes();
         RegisterAnimToolkitTypes();
         RegisterGuideTypes();
+        engine::RegisterAnimationTypes();
         MainCharacterController::Gender = Sex::Female;
         MainCharacterController::CharacterName = "Ama";
         engine::Canvas::SetScreenSize({1280, 720});
@@ -79,6 +81,11 @@ protected:
         fs::create_directories(pack / "art");
         fs::create_directory_symlink(content / "art/locations", pack / "art/locations");
         fs::create_directory_symlink(content / "art/characters", pack / "art/characters");
+        // The player's puppets come from their own templates, with their pictures and clips.
+        fs::copy(content / "templates/characters", pack / "templates/characters", fs::copy_options::recursive);
+        fs::create_directory_symlink(content / "art/puppets", pack / "art/puppets");
+        fs::create_directories(pack / "assets/anim");
+        fs::copy(content / "assets/anim/puppets", pack / "assets/anim/puppets", fs::copy_options::recursive);
 
         loaded = engine::ContentPack::Load(pack, report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
