@@ -121,7 +121,8 @@ engine::Routine UIWin::PlayAnimation(GameValueType type) {
     }
     co_await engine::EndOfFrame();
 
-    co_await engine::WaitUntil([iconRef = _valueIcon] { return !iconRef || iconRef->FillAmount() >= FILLED; });
+    // Captures only this: the routine ends with the overlay, so this is alive whenever it is asked.
+    co_await engine::WaitUntil([this] { return !_valueIcon || _valueIcon->FillAmount() >= FILLED; });
 
     if (won) {
         AudioController::PlaySound(SfxSound::Fireworks, 1.0f);
