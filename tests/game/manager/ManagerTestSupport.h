@@ -43,7 +43,7 @@ using Journal = std::vector<std::string>;
 
 // How a test dilemma is authored; shown is applied after the manager has prepared the pool (which
 // clears HasBeenShown).
-struct DilemmaSpec {
+struct DilemmaSetup {
     const char* name = "dilemma";
     LocationType location = LocationType::Home;
     bool shown = false;
@@ -124,19 +124,19 @@ protected:
         GameManager::OnGameEvent.AddListener(listener, [this](GameEvent event) { Note("event:" + engine::EnumName(event)); });
     }
 
-    Dilemma& AddDilemma(const DilemmaSpec& spec) {
+    Dilemma& AddDilemma(const DilemmaSetup& setup) {
         Dilemma& dilemma = dilemmas.emplace_back();
-        dilemma.SetIdentity(spec.name, "Dilemma");
-        dilemma.Location = spec.location;
-        dilemma.RecurringDilemma = spec.recurring;
-        dilemma._debugForceShow = spec.forced;
-        dilemma.MaleAppropiate = spec.male;
-        dilemma.FemaleAppropiate = spec.female;
-        dilemma.AvailableFromStart = spec.fromStart;
-        dilemma.DilemmaHasToHappen = spec.mustHappen;
-        dilemma.DilemmaDescription = std::string("Question of ") + spec.name;
+        dilemma.SetIdentity(setup.name, "Dilemma");
+        dilemma.Location = setup.location;
+        dilemma.RecurringDilemma = setup.recurring;
+        dilemma._debugForceShow = setup.forced;
+        dilemma.MaleAppropiate = setup.male;
+        dilemma.FemaleAppropiate = setup.female;
+        dilemma.AvailableFromStart = setup.fromStart;
+        dilemma.DilemmaHasToHappen = setup.mustHappen;
+        dilemma.DilemmaDescription = std::string("Question of ") + setup.name;
         database.AllDilemmas.push_back(&dilemma);
-        shownAfterStart.push_back(spec.shown);
+        shownAfterStart.push_back(setup.shown);
         return dilemma;
     }
 
