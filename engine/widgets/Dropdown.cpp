@@ -35,6 +35,16 @@ Canvas* OutermostCanvas(const SceneObject& object) {
     return found;
 }
 
+// The list hangs below the dropdown when it fits in the canvas, else stands above it when that
+// fits, else is pushed up from the canvas's bottom edge so every item can be reached.
+float ListTop(const UiRect& canvas, float dropdownBottom, float dropdownTop, float listHeight) {
+    const float bottom = canvas.y;
+    const float top = canvas.y + canvas.height;
+    if (dropdownBottom - listHeight >= bottom) return dropdownBottom;
+    if (dropdownTop + listHeight <= top) return dropdownTop + listHeight;
+    return std::min(top, bottom + listHeight);
+}
+
 }  // namespace
 
 int Dropdown::Clamped(int value) const {
@@ -131,8 +141,9 @@ void Dropdown::Show() {
     listRect.SetAnchorMin(canvasRect->Pivot());  // the anchor point is then the canvas's local origin
     listRect.SetAnchorMax(canvasRect->Pivot());
     listRect.SetPivot({0, 1});
-    listRect.SetAnchoredPosition(lowLeft);
-    listRect.SetSizeDelta({width, itemHeight * static_cast<float>(_options.size())});
+    const float listHeight = itemHeight * static_cast<float>(_options.size());
+    listRect.SetAnchoredPosition({lowLeft.x, ListTop(canvasRect->Rect(), lowLeft.y, topLeft.y, listHeight)});
+    listRect.SetSizeDelta({width, listHeight});
     list.AddComponent<Image>();
     list_.Reset(&list);
 

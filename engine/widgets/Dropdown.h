@@ -1,7 +1,8 @@
 #pragma once
 // A selectable showing one of its options (_value, an index into _options) in _captionText and
 // _captionImage. A click opens the list: a full-canvas blocker and, on top of it, a list just below
-// the dropdown with one item per option (an Image with a Button, and a Text child; an Image child
+// the dropdown (above it, or pushed up from the canvas's bottom edge, when it would not fit below)
+// with one item per option (an Image with a Button, and a Text child; an Image child
 // for an option's picture), built as the last children of the outermost canvas so they cover
 // everything else in it. Choosing an item sets the value and closes the list; a click anywhere
 // else only closes it. onValueChanged(value) fires when the value changes, not when it is set to

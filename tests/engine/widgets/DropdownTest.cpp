@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/widgets/Dropdown.h"
 #include "tests/engine/input/UiTestScene.h"
@@ -84,6 +86,34 @@ TEST_F(DropdownTest, ValuesAreKeptInRangeAndSetWithoutNotifyIsSilent) {
     EXPECT_EQ(caption->GetText(), "");
     scene.Click({200, 500});
     EXPECT_FALSE(dropdown->IsExpanded());
+}
+
+// Where the list opens on the 600 px tall screen: below the dropdown when it fits, above it when
+// only that fits, else standing on the screen's bottom edge; every item is on the screen.
+TEST(DropdownListPlacement, TheListStaysOnTheScreen) {
+    struct Case {
+        float centerY;
+        int options;
+        float expectedTop;  // screen pixels
+    };
+    for (const Case& c : {Case{500, 3, 485}, Case{60, 3, 165}, Case{300, 18, 540}}) {
+        SCOPED_TRACE("dropdown at " + std::to_string(c.centerY) + " with " + std::to_string(c.options) + " options");
+        UiTestScene scene;
+        Dropdown& dropdown = scene.Box("dropdown", {200, c.centerY}, {160, 30}).AddComponent<Dropdown>();
+        std::vector<std::string> names;
+        for (int i = 0; i < c.options; ++i) names.push_back("Town " + std::to_string(i));
+        dropdown.AddOptions(names);
+        scene.Click({200, c.centerY});
+        ASSERT_TRUE(dropdown.IsExpanded());
+        auto* list = dynamic_cast<RectTransform*>(&dropdown.List()->GetTransform());
+        ASSERT_NE(list, nullptr);
+        const auto corners = list->ScreenCorners();
+        EXPECT_NEAR(corners[1].y, c.expectedTop, 0.5f);
+        EXPECT_GE(corners[0].y, -0.5f);
+        // The last item is reachable: a click at its centre chooses it.
+        scene.Click({200, c.expectedTop - 15 - 30.0f * static_cast<float>(c.options - 1)});
+        EXPECT_EQ(dropdown.Value(), c.options - 1);
+    }
 }
 
 }  // namespace

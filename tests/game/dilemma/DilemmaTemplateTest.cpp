@@ -81,6 +81,7 @@ protected:
         fs::create_directories(pack / "art");
         fs::create_directory_symlink(content / "art/locations", pack / "art/locations");
         fs::create_directory_symlink(content / "art/characters", pack / "art/characters");
+        fs::create_directory_symlink(content / "art/ui", pack / "art/ui");
         // The player's puppets come from their own templates, with their pictures and clips.
         fs::copy(content / "templates/characters", pack / "templates/characters", fs::copy_options::recursive);
         fs::create_directory_symlink(content / "art/puppets", pack / "art/puppets");
