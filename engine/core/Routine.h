@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -113,11 +114,20 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) {
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
     return {{RoutineWait::Kind::RealSeconds, seconds, {}, {}, 0, 0}};
 }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {{RoutineWait::Kind::Until, 0, std::move(condition), {}, 0, 0}};
+// A condition may capture only what needs no destructor (this, pointers, references, numbers):
+// GCC 12 destroys the temporaries of a co_await expression twice, so a captured handle, string or
+// function would be released twice. Read such values through this instead.
+template <class Condition>
+detail::WaitAwaiter WaitUntil(Condition&& condition) {
+    static_assert(std::is_trivially_destructible_v<std::decay_t<Condition>>,
+                  "WaitUntil: capture only this, pointers, references or numbers in the condition");
+    return {{RoutineWait::Kind::Until, 0, std::function<bool()>(std::forward<Condition>(condition)), {}, 0, 0}};
 }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
-    return {{RoutineWait::Kind::While, 0, std::move(condition), {}, 0, 0}};
+template <class Condition>
+detail::WaitAwaiter WaitWhile(Condition&& condition) {
+    static_assert(std::is_trivially_destructible_v<std::decay_t<Condition>>,
+                  "WaitWhile: capture only this, pointers, references or numbers in the condition");
+    return {{RoutineWait::Kind::While, 0, std::function<bool()>(std::forward<Condition>(condition)), {}, 0, 0}};
 }
 inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0, {}, {}, 0, 0}}; }
 inline detail::WaitAwaiter EndOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, {}, {}, 0, 0}}; }
