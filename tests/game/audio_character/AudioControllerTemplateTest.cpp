@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <vector>
 
@@ -14,14 +13,12 @@
 #include "engine/testing/HeadlessRunner.h"
 #include "game/speech/AudioController.h"
 #include "game/speech/SoundTypes.h"
+#include "tests/game/ContentSubset.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
-
-// The repository this test was built from: four folders above this file.
-fs::path RepositoryRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
 
 // The bundled service template, loaded from a pack of its own with the bundled sounds, so that
 // other content of the demo pack does not take part.
@@ -30,20 +27,15 @@ TEST(AudioControllerTemplateTest, TheBundledServiceHasItsChannelsAndRealClips) {
     RegisterSoundTypes();
     engine::HeadlessRunner runner;
     engine::AudioSystem audio;
-    const fs::path content = RepositoryRoot() / "content";
+    const fs::path content = gametest::ContentSubset::BundledContent();
     ASSERT_TRUE(fs::exists(content / "templates/managers/audio_controller.json")) << content;
     ASSERT_TRUE(fs::exists(content / "audio/music/map.ogg")) << "run tools/make_audio.sh";
 
-    const fs::path pack = runner.Platform().AppDataPath() / "pack";
-    fs::create_directories(pack / "templates/managers");
-    fs::create_directories(pack / "scenes");
-    std::ofstream(pack / "pack.json") << R"({"name": "Audio", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
-    std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
-    fs::copy_file(content / "templates/managers/audio_controller.json", pack / "templates/managers/audio_controller.json");
-    fs::create_directory_symlink(content / "audio", pack / "audio");
-
     engine::ContentReport report;
-    auto loaded = engine::ContentPack::Load(pack, report);
+    auto loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Audio")
+                      .Template("managers/audio_controller")
+                      .Link("audio")
+                      .Load(report);
     ASSERT_TRUE(loaded && report.Empty()) << report.Format();
     engine::SceneObject& object = engine::Instantiate(*loaded->FindTemplate("managers/audio_controller"));
     runner.Step();

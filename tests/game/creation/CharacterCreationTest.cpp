@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "game/core/ManagerTypes.h"
 #include "game/anim/AnimToolkitTypes.h"
 #include "game/core/DilemmaDatabase.h"
+#include "tests/game/ContentSubset.h"
 #include "tests/game/creation/CreationRig.h"
 
 namespace creationtest {
@@ -80,24 +80,17 @@ public:
         RegisterAnimToolkitTypes();
         input.Attach(runner.GetWorld());
 
-        const fs::path content = RepositoryRoot() / "content";
-        const fs::path pack = runner.Platform().AppDataPath() / "pack";
-        fs::create_directories(pack / "scenes");
-        std::ofstream(pack / "pack.json") << R"({"name": "Creation", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
-        std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
-        for (const char* file : {"screens/character_creation.json", "characters/boy.json", "characters/girl.json",
-                                 "managers/main_character.json", "ui/button.json"}) {
-            fs::create_directories((pack / "templates" / file).parent_path());
-            fs::copy_file(content / "templates" / file, pack / "templates" / file);
-        }
-        for (const char* folder : {"puppets", "anim/puppets"}) {
-            fs::create_directories(pack / "assets" / folder);
-            fs::copy(content / "assets" / folder, pack / "assets" / folder, fs::copy_options::recursive);
-        }
-        fs::create_directories(pack / "assets/dilemmas");
-        std::ofstream(pack / "assets/dilemmas/empty.json") << R"({"type": "DilemmaDatabase"})";
-        fs::create_directory_symlink(content / "art", pack / "art");
-        loaded = engine::ContentPack::Load(pack, report);
+        loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Creation")
+                     .Template("screens/character_creation")
+                     .Template("characters/boy")
+                     .Template("characters/girl")
+                     .Template("managers/main_character")
+                     .Template("ui/button")
+                     .Assets("puppets")
+                     .Assets("anim/puppets")
+                     .Write("assets/dilemmas/empty.json", R"({"type": "DilemmaDatabase"})")
+                     .Link("art")
+                     .Load(report);
         if (!loaded || !report.Empty()) throw std::runtime_error(report.Format());
 
         canvas->SetActive(true);

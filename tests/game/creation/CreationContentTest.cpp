@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "engine/animation/AnimationTypes.h"
@@ -25,6 +24,7 @@
 #include "game/core/VideoEvent.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/VideoManager.h"
+#include "tests/game/ContentSubset.h"
 #include "tests/game/creation/CreationRig.h"
 
 namespace creationtest {
@@ -43,8 +43,7 @@ TEST(CreationContentTest, TheStoryVideoLeadsToTwoPlacesAndEveryOutfitCoversItsPa
     RegisterCharacterTypes();
     engine::RegisterAnimationTypes();
     engine::ContentReport report;
-    const fs::path content = RepositoryRoot() / "content";
-    auto assets = engine::AssetDatabase::Load(content, report);
+    auto assets = engine::AssetDatabase::Load(gametest::ContentSubset::BundledContent(), report);
     for (const auto& problem : report.Problems()) EXPECT_FALSE(Mine(problem.file)) << problem.file << ": " << problem.message;
 
     auto& video = *assets->Get<Crossway::VideoEvent>("videos/handwashing");
@@ -92,17 +91,12 @@ TEST(CreationContentTest, TheVideoScreenPlaysTheStoryAndSkipsToTheMap) {
     RegisterScreenTypes();
     RegisterCreationTypes();
     Rig rig;
-    const fs::path content = RepositoryRoot() / "content";
-    const fs::path pack = rig.runner.Platform().AppDataPath() / "pack";
-    fs::create_directories(pack / "scenes");
-    std::ofstream(pack / "pack.json") << R"({"name": "Video", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
-    std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
-    for (const char* file : {"screens/video_screen.json", "ui/button.json"}) {
-        fs::create_directories((pack / "templates" / file).parent_path());
-        fs::copy_file(content / "templates" / file, pack / "templates" / file);
-    }
+    const fs::path content = gametest::ContentSubset::BundledContent();
     engine::ContentReport report;
-    auto loaded = engine::ContentPack::Load(pack, report);
+    auto loaded = gametest::ContentSubset(rig.runner.Platform().AppDataPath() / "pack", "Video")
+                      .Template("screens/video_screen")
+                      .Template("ui/button")
+                      .Load(report);
     ASSERT_TRUE(loaded && report.Empty()) << report.Format();
 
     engine::SceneObject& ui = rig.runner.CreateObject("UI");

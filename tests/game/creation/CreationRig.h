@@ -27,9 +27,6 @@ namespace creationtest {
 
 namespace fs = std::filesystem;
 
-// Four folders above this file.
-inline fs::path RepositoryRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
-
 class Rig {
 public:
     Rig() {

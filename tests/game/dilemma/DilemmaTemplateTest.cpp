@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,15 +28,13 @@
 #include "game/screens/DilemmaSelectionDrag.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/speech/SoundTypes.h"
+#include "tests/game/ContentSubset.h"
 #include "tests/game/dilemma/DilemmaTestSupport.h"
 
 namespace dilemmatest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The repository this test was built from: four folders above this file.
-fs::path RepositoryRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
 
 constexpr float TOP_BAR_HEIGHT = 120;
 constexpr float MIN_BODY_TEXT = 24;
@@ -69,26 +66,19 @@ protected:
         MainCharacterController::CharacterName = "Ama";
         engine::Canvas::SetScreenSize({1280, 720});
 
-        const fs::path content = RepositoryRoot() / "content";
+        const fs::path content = gametest::ContentSubset::BundledContent();
         ASSERT_TRUE(fs::exists(content / "templates/screens/dilemma_screen.json")) << content;
         ASSERT_TRUE(fs::exists(content / "art/locations/market.png")) << "run tools/make_art.sh";
-        const fs::path pack = runner.Platform().AppDataPath() / "pack";
-        fs::create_directories(pack / "templates/screens");
-        fs::create_directories(pack / "scenes");
-        std::ofstream(pack / "pack.json") << R"({"name": "Dilemma", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
-        std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
-        fs::copy_file(content / "templates/screens/dilemma_screen.json", pack / "templates/screens/dilemma_screen.json");
-        fs::create_directories(pack / "art");
-        fs::create_directory_symlink(content / "art/locations", pack / "art/locations");
-        fs::create_directory_symlink(content / "art/characters", pack / "art/characters");
-        fs::create_directory_symlink(content / "art/ui", pack / "art/ui");
-        // The player's puppets come from their own templates, with their pictures and clips.
-        fs::copy(content / "templates/characters", pack / "templates/characters", fs::copy_options::recursive);
-        fs::create_directory_symlink(content / "art/puppets", pack / "art/puppets");
-        fs::create_directories(pack / "assets/anim");
-        fs::copy(content / "assets/anim/puppets", pack / "assets/anim/puppets", fs::copy_options::recursive);
-
-        loaded = engine::ContentPack::Load(pack, report);
+        loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Dilemma")
+                     .Template("screens/dilemma_screen")
+                     .Link("art/locations")
+                     .Link("art/characters")
+                     .Link("art/ui")
+                     // The player's puppets come from their own templates, with their pictures and clips.
+                     .Templates("characters")
+                     .Link("art/puppets")
+                     .Assets("anim/puppets")
+                     .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
 
         canvas = &runner.CreateObject("Canvas");

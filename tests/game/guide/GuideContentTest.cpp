@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "game/screens/ScreenTypes.h"
 #include "game/speech/Localization.h"
 #include "game/speech/SoundTypes.h"
+#include "tests/game/ContentSubset.h"
 #include "tests/game/guide/InfoWindowRig.h"
 
 namespace {
@@ -34,8 +34,6 @@ namespace fs = std::filesystem;
 using Crossway::GameEvent;
 using guidetest::InfoWindowRig;
 using W = UIInfoWindowAccess;
-
-fs::path RepositoryRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
 
 // Screen-space bounds of a rectangle (canvas units: the tests draw at scale 1 on a 1280 x 720 screen).
 engine::UiRect Bounds(const engine::SceneObject& object) {
@@ -90,24 +88,15 @@ protected:
         RegisterScreenTypes();
         RegisterGuideTypes();
         engine::Canvas::SetScreenSize({1280, 720});
-        const fs::path content = RepositoryRoot() / "content";
-        ASSERT_TRUE(fs::exists(content / "art/guide/panel.png")) << "run tools/make_art.sh";
-        const fs::path pack = runner.Platform().AppDataPath() / "pack";
-        fs::create_directories(pack / "templates");
-        fs::create_directories(pack / "scenes");
-        fs::create_directories(pack / "assets/texts");
-        std::ofstream(pack / "pack.json") << R"({"name": "Guide", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
-        std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
-        // Content files are copied (the pack scan does not enter linked folders); media is looked up by path.
-        for (const char* folder : {"templates/ui", "assets/tutorials", "assets/texts/tutorials"}) {
-            fs::copy(content / folder, pack / folder, fs::copy_options::recursive);
-        }
-        fs::create_directories(pack / "templates/screens");
-        for (const char* file : {"templates/screens/info_window.json", "templates/screens/information_screen.json"}) {
-            fs::copy_file(content / file, pack / file);
-        }
-        fs::create_directory_symlink(content / "art", pack / "art");
-        loaded = engine::ContentPack::Load(pack, report);
+        ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/guide/panel.png")) << "run tools/make_art.sh";
+        loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Guide")
+                     .Templates("ui")
+                     .Assets("tutorials")
+                     .Assets("texts/tutorials")
+                     .Template("screens/info_window")
+                     .Template("screens/information_screen")
+                     .Link("art")
+                     .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
         for (const char* name : {"screens/info_window", "screens/information_screen"}) {
             ASSERT_NE(loaded->FindTemplate(name), nullptr) << name;

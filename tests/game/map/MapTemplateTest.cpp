@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "engine/data/ContentPack.h"
@@ -11,14 +10,13 @@
 #include "game/core/LearningFlow.h"
 #include "game/screens/MapTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "tests/game/ContentSubset.h"
 #include "tests/game/map/MapRig.h"
 
 namespace maptest {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path RepositoryRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
 
 struct Box {
     float left, bottom, right, top;
@@ -43,16 +41,11 @@ protected:
         engine::RegisterWidgetTypes();
         RegisterScreenTypes();
         RegisterMapTypes();
-        const fs::path content = RepositoryRoot() / "content";
-        ASSERT_TRUE(fs::exists(content / "art/map/village.png")) << "run tools/make_art.sh";
-        const fs::path pack = runner.Platform().AppDataPath() / "pack";
-        fs::create_directories(pack / "templates/screens");
-        fs::create_directories(pack / "scenes");
-        std::ofstream(pack / "pack.json") << R"({"name": "Map", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
-        std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
-        fs::copy_file(content / "templates/screens/map.json", pack / "templates/screens/map.json");
-        fs::create_directory_symlink(content / "art", pack / "art");
-        loaded = engine::ContentPack::Load(pack, report);
+        ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/map/village.png")) << "run tools/make_art.sh";
+        loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Map")
+                     .Template("screens/map")
+                     .Link("art")
+                     .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
 
         // The rig's own map gives way to the bundled one.

@@ -1,15 +1,12 @@
-#include <fstream>
-
 #include "engine/data/Instantiate.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/game/ContentSubset.h"
 #include "tests/game/quizwin/QuizWinRig.h"
 
 namespace quizwintest {
 namespace {
-
-fs::path RepositoryRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
 
 struct ScreenBox {
     float left, bottom, right, top;
@@ -31,25 +28,18 @@ class TemplateTest : public QuizWinTest {
 protected:
     void SetUp() override {
         QuizWinTest::SetUp();
-        const fs::path content = RepositoryRoot() / "content";
-        ASSERT_TRUE(fs::exists(content / "art/endscreens/panel.png")) << "rasterise the art (tools/make_art.sh)";
-        const fs::path pack = runner.Platform().AppDataPath() / "bundled";
-        fs::create_directories(pack / "templates/screens");
-        fs::create_directories(pack / "templates/ui");
-        fs::create_directories(pack / "scenes");
-        fs::create_directories(pack / "assets/anim");
-        fs::create_directories(pack / "assets/texts");
-        std::ofstream(pack / "pack.json") << R"({"name": "End screens", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
-        std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
-        for (const char* name : {"screens/quiz", "screens/win_overlay", "screens/end_screen", "ui/button"}) {
-            fs::copy_file(content / "templates" / (std::string(name) + ".json"), pack / "templates" / (std::string(name) + ".json"));
-        }
-        fs::create_directory_symlink(content / "art", pack / "art");
-        // Copied: the asset loader does not follow linked folders.
-        fs::copy(content / "assets/anim/win", pack / "assets/anim/win", fs::copy_options::recursive);
-        fs::copy(content / "assets/texts/win", pack / "assets/texts/win", fs::copy_options::recursive);
+        ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/endscreens/panel.png"))
+            << "rasterise the art (tools/make_art.sh)";
         engine::ContentReport report;
-        bundled = engine::ContentPack::Load(pack, report);
+        bundled = gametest::ContentSubset(runner.Platform().AppDataPath() / "bundled", "End screens")
+                      .Template("screens/quiz")
+                      .Template("screens/win_overlay")
+                      .Template("screens/end_screen")
+                      .Template("ui/button")
+                      .Link("art")
+                      .Assets("anim/win")
+                      .Assets("texts/win")
+                      .Load(report);
         ASSERT_TRUE(bundled && report.Empty()) << report.Format();
 
         canvas = &runner.CreateObject("Canvas");

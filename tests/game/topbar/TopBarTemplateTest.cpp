@@ -1,19 +1,16 @@
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "engine/data/ContentPack.h"
 #include "engine/data/Instantiate.h"
 #include "engine/ui/Canvas.h"
+#include "tests/game/ContentSubset.h"
 #include "tests/game/topbar/TopBarRig.h"
 
 namespace topbartest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The repository this test was built from: four folders above this file.
-fs::path RepositoryRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
 
 struct ScreenBox {
     float left, bottom, right, top;
@@ -34,17 +31,13 @@ bool Overlap(const ScreenBox& a, const ScreenBox& b) {
 class TopBarTemplateTest : public TopBarTest {
 protected:
     void LoadBundled() {
-        const fs::path content = RepositoryRoot() / "content";
+        const fs::path content = gametest::ContentSubset::BundledContent();
         ASSERT_TRUE(fs::exists(content / "templates/screens/top_bar.json")) << content;
         ASSERT_TRUE(fs::exists(content / "art/topbar/family.png")) << "run tools/make_art.sh";
-        const fs::path pack = runner.Platform().AppDataPath() / "pack";
-        fs::create_directories(pack / "templates/screens");
-        fs::create_directories(pack / "scenes");
-        std::ofstream(pack / "pack.json") << R"({"name": "TopBar", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
-        std::ofstream(pack / "scenes/Empty.json") << R"({"objects": []})";
-        fs::copy_file(content / "templates/screens/top_bar.json", pack / "templates/screens/top_bar.json");
-        fs::create_directory_symlink(content / "art", pack / "art");
-        loaded = engine::ContentPack::Load(pack, report);
+        loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "TopBar")
+                     .Template("screens/top_bar")
+                     .Link("art")
+                     .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
         engine::SceneObject& root = runner.CreateObject("Canvas");
         root.ReplaceTransform<engine::RectTransform>();

@@ -1,0 +1,73 @@
+#pragma once
+// A content pack built in a folder of the test's choosing from named parts of the bundled content, for
+// tests that load real templates. Templates and assets are copied (the pack scan does not enter linked
+// folders); media folders are linked, as media is looked up by path.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/data/ContentPack.h"
+#include "engine/data/ContentReport.h"
+
+namespace gametest {
+
+class ContentSubset {
+public:
+    // Writes pack.json with one empty scene, "Empty", as its first scene.
+    ContentSubset(std::filesystem::path packFolder, const std::string& packName) : _pack(std::move(packFolder)) {
+        std::filesystem::create_directories(_pack / "scenes");
+        std::ofstream(_pack / "pack.json") << R"({"name": ")" << packName
+                                           << R"(", "version": "1", "firstScene": "Empty", "scenes": ["Empty"]})";
+        std::ofstream(_pack / "scenes/Empty.json") << R"({"objects": []})";
+    }
+
+    // The repository's content folder, two folders above this file.
+    static std::filesystem::path BundledContent() {
+        return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    }
+
+    // One template, by the name the pack gives it ("screens/quiz").
+    ContentSubset& Template(const std::string& name) { return CopyFile("templates/" + name + ".json"); }
+
+    // A folder of templates with everything under it ("ui").
+    ContentSubset& Templates(const std::string& folder) { return CopyFolder("templates/" + folder); }
+
+    // A folder of assets with everything under it ("anim/win").
+    ContentSubset& Assets(const std::string& folder) { return CopyFolder("assets/" + folder); }
+
+    // A file of the test's own, at a path inside the pack ("assets/dilemmas/empty.json").
+    ContentSubset& Write(const std::string& file, const std::string& text) {
+        std::filesystem::create_directories((_pack / file).parent_path());
+        std::ofstream(_pack / file) << text;
+        return *this;
+    }
+
+    // A media folder of the bundled content, linked at the same place in the pack ("art", "art/ui", "audio").
+    ContentSubset& Link(const std::string& folder) {
+        std::filesystem::create_directories((_pack / folder).parent_path());
+        std::filesystem::create_directory_symlink(BundledContent() / folder, _pack / folder);
+        return *this;
+    }
+
+    std::unique_ptr<engine::ContentPack> Load(engine::ContentReport& report) const {
+        return engine::ContentPack::Load(_pack, report);
+    }
+
+private:
+    ContentSubset& CopyFile(const std::string& file) {
+        std::filesystem::create_directories((_pack / file).parent_path());
+        std::filesystem::copy_file(BundledContent() / file, _pack / file);
+        return *this;
+    }
+    ContentSubset& CopyFolder(const std::string& folder) {
+        std::filesystem::create_directories((_pack / folder).parent_path());
+        std::filesystem::copy(BundledContent() / folder, _pack / folder, std::filesystem::copy_options::recursive);
+        return *this;
+    }
+
+    std::filesystem::path _pack;
+};
+
+}  // namespace gametest
