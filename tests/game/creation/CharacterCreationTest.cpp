@@ -32,8 +32,14 @@
 #include "game/core/DilemmaDatabase.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/creation/CreationRig.h"
+#include "tests/game/ScreenBox.h"
 
 namespace creationtest {
+
+using gametest::BoxOf;
+using gametest::Overlap;
+using gametest::ScreenBox;
+
 namespace {
 
 using Crossway::GameEvent;
@@ -154,22 +160,7 @@ public:
     CharacterCreationUI* screen = nullptr;
 };
 
-struct Box {
-    float left, bottom, right, top;
-    std::string name;
-};
-
-Box BoxOf(const engine::SceneObject& object) {
-    const auto corners = dynamic_cast<const engine::RectTransform&>(object.GetTransform()).ScreenCorners();
-    return {std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
-            std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y), object.Path()};
-}
-
-bool Overlap(const Box& a, const Box& b) {
-    return a.left < b.right - 0.5f && b.left < a.right - 0.5f && a.bottom < b.top - 0.5f && b.bottom < a.top - 0.5f;
-}
-
-void ExpectApart(const std::vector<Box>& boxes) {
+void ExpectApart(const std::vector<ScreenBox>& boxes) {
     for (size_t i = 0; i < boxes.size(); ++i) {
         for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << boxes[i].name << " / " << boxes[j].name;
     }
@@ -201,13 +192,13 @@ TEST(CharacterCreationStartTest, StartsWithOnlyTheSexChoiceAndTheGuidesListed) {
 TEST(CharacterCreationStartTest, IsLaidOutReadablyAndThePuppetsWearTheFirstOutfit) {
     CreationRig rig;
     const float unit = engine::Canvas::ScreenSize().x / 1280.0f;
-    std::vector<Box> boxes;
+    std::vector<ScreenBox> boxes;
     for (const char* path : {"Title", "SelectGender", "MaleSelect", "FemaleSelect", "MaleHeadButton", "MaleUpperButton",
                              "MaleLowerButton", "FemaleHeadButton", "FemaleUpperButton", "FemaleLowerButton", "NameField",
                              "SelectCharacter/Label", "SelectCharacter/Guides", "SelectCharacter/GuidePicture", "Confirm",
                              "Consent"}) {
         boxes.push_back(BoxOf(rig.Part(path)));
-        const Box& box = boxes.back();
+        const ScreenBox& box = boxes.back();
         EXPECT_GE(box.left, 0) << path;
         EXPECT_GE(box.bottom, 0) << path;
         EXPECT_LE(box.right, engine::Canvas::ScreenSize().x) << path;
@@ -218,7 +209,7 @@ TEST(CharacterCreationStartTest, IsLaidOutReadablyAndThePuppetsWearTheFirstOutfi
         }
     }
     ExpectApart(boxes);
-    const Box box = BoxOf(rig.Part("Consent/Toggle/Box"));
+    const ScreenBox box = BoxOf(rig.Part("Consent/Toggle/Box"));
     EXPECT_GE((box.top - box.bottom) / unit, 48 - 0.01f) << "the consent box is a touch target";
     for (const engine::Text* text : rig.Find("UI/CharacterCreation").GetComponentsInChildren<engine::Text>(true)) {
         EXPECT_GE(text->FontSize(), 24) << text->Path();
@@ -293,7 +284,7 @@ TEST_P(CharacterCreationSexTest, ChoosingShowsTheNameAndThatSexsButtonsAndLocksT
     EXPECT_NEAR(rig.Part(c.chosen).GetTransform().LocalScale().x, 1.3f, 1e-4f);
     EXPECT_NEAR(rig.Part(c.other).GetTransform().LocalScale().x, 0.0f, 1e-4f);
     // The grown card keeps clear of the centre column and of its own buttons.
-    std::vector<Box> boxes{BoxOf(rig.Part(c.chosen))};
+    std::vector<ScreenBox> boxes{BoxOf(rig.Part(c.chosen))};
     for (const char* part : {"NameField", "SelectCharacter/Guides", "SelectCharacter/GuidePicture", "Confirm"}) {
         boxes.push_back(BoxOf(rig.Part(std::string(c.panel) + "/" + part)));
     }

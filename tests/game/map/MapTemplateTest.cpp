@@ -12,25 +12,17 @@
 #include "game/screens/ScreenTypes.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/map/MapRig.h"
+#include "tests/game/ScreenBox.h"
 
 namespace maptest {
+
+using gametest::BoxOf;
+using gametest::Overlap;
+using gametest::ScreenBox;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Box {
-    float left, bottom, right, top;
-    std::string name;
-};
-
-Box BoxOf(const engine::SceneObject& object) {
-    const auto corners = dynamic_cast<const engine::RectTransform&>(object.GetTransform()).ScreenCorners();
-    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y, object.Path()};
-}
-
-bool Overlap(const Box& a, const Box& b) {
-    return a.left < b.right - 0.5f && b.left < a.right - 0.5f && a.bottom < b.top - 0.5f && b.bottom < a.top - 0.5f;
-}
 
 // The bundled map, loaded from a pack of its own with the bundled art, placed on a 1280 x 720
 // canvas under a real screen manager.
@@ -113,12 +105,12 @@ TEST_F(MapTemplateTest, IsLaidOutReadablyWithEveryLocationLit) {
     bundled->OpenMap(&flow, false);
     runner.Step();
 
-    std::vector<Box> boxes;
+    std::vector<ScreenBox> boxes;
     for (const engine::Ref<LocationIcon>& icon : Access::Icons(*bundled)) {
         const std::string name = engine::EnumName(icon->Type);
         // The community centre follows its ForceOpens, which the scene that places the map sets.
         EXPECT_EQ(icon->IconButton->Interactable(), icon->Type != LocationType::CommunityCenter) << name;
-        const Box button = BoxOf(icon->IconButton->Owner());
+        const ScreenBox button = BoxOf(icon->IconButton->Owner());
         EXPECT_GE(button.right - button.left, 48) << name;
         EXPECT_GE(button.top - button.bottom, 48) << name;
         boxes.push_back(button);
@@ -127,7 +119,7 @@ TEST_F(MapTemplateTest, IsLaidOutReadablyWithEveryLocationLit) {
         for (engine::Text* text : {icon->ActiveMarker.Get(), icon->LocationNameText.Get(), icon->DescriptionText.Get()}) {
             EXPECT_GE(text->FontSize(), 24) << text->Owner().Path();
             const engine::Vector2 needed = text->PreferredSize();
-            const Box box = BoxOf(text->Owner());
+            const ScreenBox box = BoxOf(text->Owner());
             EXPECT_LE(needed.x, box.right - box.left + 0.5f) << text->Owner().Path() << " does not fit";
         }
     }

@@ -4,23 +4,15 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/quizwin/QuizWinRig.h"
+#include "tests/game/ScreenBox.h"
 
 namespace quizwintest {
+
+using gametest::BoxOf;
+using gametest::Overlap;
+using gametest::ScreenBox;
+
 namespace {
-
-struct ScreenBox {
-    float left, bottom, right, top;
-    std::string name;
-};
-
-ScreenBox BoxOf(const engine::SceneObject& object) {
-    const auto corners = dynamic_cast<const engine::RectTransform&>(object.GetTransform()).ScreenCorners();
-    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y, object.Path()};
-}
-
-bool Overlap(const ScreenBox& a, const ScreenBox& b) {
-    return a.left < b.right - 0.5f && b.left < a.right - 0.5f && a.bottom < b.top - 0.5f && b.bottom < a.top - 0.5f;
-}
 
 // The bundled quiz, win and game-over templates, loaded from a pack of their own with the bundled
 // art, animation clips and closing lines, on one canvas with the real screen manager.

@@ -6,25 +6,17 @@
 #include "engine/ui/Canvas.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/topbar/TopBarRig.h"
+#include "tests/game/ScreenBox.h"
 
 namespace topbartest {
+
+using gametest::BoxOf;
+using gametest::Overlap;
+using gametest::ScreenBox;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ScreenBox {
-    float left, bottom, right, top;
-    std::string name;
-};
-
-ScreenBox BoxOf(const engine::SceneObject& object) {
-    const auto corners = dynamic_cast<const engine::RectTransform&>(object.GetTransform()).ScreenCorners();
-    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y, object.Path()};
-}
-
-bool Overlap(const ScreenBox& a, const ScreenBox& b) {
-    return a.left < b.right - 0.5f && b.left < a.right - 0.5f && a.bottom < b.top - 0.5f && b.bottom < a.top - 0.5f;
-}
 
 // The bundled top bar, loaded from a pack of its own with the bundled art and placed on a 1280 x 720
 // canvas: it starts cleanly, is laid out readably, and reacts to a change with its own pictures.
