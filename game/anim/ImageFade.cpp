@@ -3,17 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
-#include "engine/math/Mathf.h"
-
-namespace {
-
-// How far a fade of fadeTime seconds ending at endTime has come: 0..1. A fade of no length is done.
-float Progress(double endTime, float fadeTime) {
-    if (!(fadeTime > 0)) return 1.0f;
-    return engine::Mathf::Clamp01(static_cast<float>(1.0 - (endTime - engine::Time::GameTime()) / fadeTime));
-}
-
-}  // namespace
+#include "game/anim/FadeProgress.h"
 
 void ImageFade::Awake() { Image = GetComponent<engine::Image>(); }
 
@@ -41,7 +31,7 @@ engine::Routine ImageFade::FadeInRoutine() {
             fading = false;
             co_return;
         }
-        const float t = Progress(endTime, FadeTime);
+        const float t = FadeProgress(endTime, FadeTime);
         Image->SetColor(engine::Color::LerpUnclamped(transparent, EndColor, t));
         // An end colour that is not opaque never meets the test above: such a fade ends when its time is up.
         if (t >= 1 && EndColor.a < 1) {
@@ -62,7 +52,7 @@ engine::Routine ImageFade::FadeOutRoutine() {
             fading = false;
             co_return;
         }
-        const float t = Progress(endTime, FadeTime);
+        const float t = FadeProgress(endTime, FadeTime);
         Image->SetColor(engine::Color::LerpUnclamped(EndColor, transparent, t));
         co_await engine::EndOfFrame();
     }

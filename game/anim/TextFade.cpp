@@ -3,17 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
-#include "engine/math/Mathf.h"
-
-namespace {
-
-// How far a fade of fadeTime seconds ending at endTime has come: 0..1. A fade of no length is done.
-float Progress(double endTime, float fadeTime) {
-    if (!(fadeTime > 0)) return 1.0f;
-    return engine::Mathf::Clamp01(static_cast<float>(1.0 - (endTime - engine::Time::GameTime()) / fadeTime));
-}
-
-}  // namespace
+#include "game/anim/FadeProgress.h"
 
 void TextFade::Awake() { text = GetComponent<engine::Text>(); }
 
@@ -35,7 +25,7 @@ engine::Routine TextFade::FadeInRoutine() {
     const double endTime = engine::Time::GameTime() + FadeTime;
     const engine::Color transparent = EndColor.WithAlpha(0);
     while (text->Color().a < 1) {
-        const float t = Progress(endTime, FadeTime);
+        const float t = FadeProgress(endTime, FadeTime);
         text->SetColor(engine::Color::LerpUnclamped(transparent, EndColor, t));
         // An end colour that is not opaque never ends the loop: such a fade ends when its time is up.
         if (t >= 1 && EndColor.a < 1) co_return;
@@ -47,7 +37,7 @@ engine::Routine TextFade::FadeOutRoutine() {
     const double endTime = engine::Time::GameTime() + FadeTime;
     const engine::Color transparent = EndColor.WithAlpha(0);
     while (text->Color().a > 0) {
-        const float t = Progress(endTime, FadeTime);
+        const float t = FadeProgress(endTime, FadeTime);
         text->SetColor(engine::Color::LerpUnclamped(EndColor, transparent, t));
         co_await engine::EndOfFrame();
     }
