@@ -14,48 +14,69 @@
 #include "engine/core/World.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/SceneManager.h"
-#include "engine/input/EventSystem.h"
-#include "engine/input/InputSystem.h"
+#include "engine/host/EngineSystems.h"
+#include "engine/host/FramePacer.h"
 #include "engine/math/Random.h"
 #include "engine/platform/DesktopPlatform.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/script/ScriptPlayer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 
 namespace {
-
-constexpr double HEADLESS_FRAME = 1.0 / 60.0;
-constexpr double FRAME_CAP = 1.0 / 60.0;
-// After the last input or change of window, frames are drawn for this long; then only on request
-// or twice a second, so a screen on which nothing moves costs little.
-constexpr double ACTIVE_SECONDS = 2.0;
-constexpr double IDLE_REDRAW_SECONDS = 0.5;
-constexpr double IDLE_FRAME = 1.0 / 30.0;
-constexpr double UNFOCUSED_FRAME = 0.25;
 
 volatile std::sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }
 
+double Seconds(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 }  // namespace
 
-int GameLoop::Run() {
-    RegisterAllTypes();
+std::unique_ptr<engine::ContentPack> GameLoop::LoadPack(std::string& firstScene) const {
     engine::ContentReport report;
-    const std::unique_ptr<engine::ContentPack> pack = engine::ContentPack::Load(options_.content, report);
+    std::unique_ptr<engine::ContentPack> pack = engine::ContentPack::Load(options_.content, report);
     if (!pack || !report.Empty()) {
         std::fprintf(stderr, "crossway: the content pack %s cannot be played; fix these %zu problems:\n%s",
                      options_.content.c_str(), report.Count(), report.Format().c_str());
-        return 1;
+        return nullptr;
     }
-    const std::string firstScene = options_.scene.empty() ? pack->FirstScene() : options_.scene;
+    firstScene = options_.scene.empty() ? pack->FirstScene() : options_.scene;
     if (!pack->FindScene(firstScene)) {
         std::fprintf(stderr, "crossway: the content pack has no scene \"%s\"\n", firstScene.c_str());
-        return 1;
+        return nullptr;
     }
+    return pack;
+}
+
+bool GameLoop::PumpEvents(engine::Window& window, engine::EngineSystems& systems, double waitSeconds) {
+    SDL_Event event;
+    if (waitSeconds > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(waitSeconds * 1000.0) + 1)) {
+        SDL_PushEvent(&event);
+    }
+    bool any = false;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit_ = true;
+        window.HandleEvent(event);
+        systems.Input().HandleEvent(event);
+        any = true;
+    }
+    return any;
+}
+
+void GameLoop::FollowPlatform(engine::DesktopPlatform& platform, engine::Window* window) {
+    if (platform.QuitRequested()) quit_ = true;
+    if (window && platform.KeepScreenAwake() != screenKeptAwake_) {
+        screenKeptAwake_ = platform.KeepScreenAwake();
+        screenKeptAwake_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
+}
+
+int GameLoop::Run() {
+    RegisterAllTypes();
+    std::string firstScene;
+    const std::unique_ptr<engine::ContentPack> pack = LoadPack(firstScene);
+    if (!pack) return 1;
 
     // Ctrl-C and a polite kill end the game through the normal way out, so nothing is lost.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -63,22 +84,20 @@ int GameLoop::Run() {
     std::signal(SIGTERM, RequestStop);
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> offscreen;
-    if (!options_.headless) {
-        try {
+    try {
+        if (options_.headless) {
+            offscreen = engine::Renderer::CreateOffscreen(options_.width, options_.height);
+        } else {
             window = std::make_unique<engine::Window>("Crossway", options_.width, options_.height, options_.fullscreen);
-        } catch (const engine::InvalidOperationError& error) {
-            std::fprintf(stderr, "crossway: %s\n", error.what());
-            return 3;
         }
-    } else {
-        offscreen = engine::Renderer::CreateOffscreen(options_.width, options_.height);
+    } catch (const engine::InvalidOperationError& error) {
+        std::fprintf(stderr, "crossway: %s\n", error.what());
+        return 3;
     }
     engine::Renderer& renderer = window ? window->GetRenderer() : *offscreen;
-
     engine::DesktopPlatform platform(options_.dataDir, options_.content);
     engine::Platform::SetCurrent(&platform);
     if (options_.seed) engine::Random::InitState(*options_.seed);
-
     // Headless runs use SDL's dummy sound driver (set by the scripts); without a device the game
     // runs silent with one warning.
     engine::AudioSystem audio;
@@ -87,120 +106,90 @@ int GameLoop::Run() {
     int status = 0;
     {
         engine::World world;
-        engine::InputSystem input;
-        input.Attach(world);
-        input.SetScreenSize(renderer.Width(), renderer.Height());
-        engine::Canvas::SetScreenSize({static_cast<float>(renderer.Width()), static_cast<float>(renderer.Height())});
-        engine::RenderSystem render(world, renderer);
-        engine::UiSystem ui(world, render);
-        engine::PhysicsSystem physics(world);
-
-        engine::SceneObject& services = world.CreateObject("Engine");
-        world.KeepAcrossSceneLoads(services);
-        engine::ScriptPlayer* player = nullptr;
-        if (!options_.script.empty()) {
-            engine::Script script = engine::Script::Load(options_.script);
-            player = &services.AddComponent<engine::ScriptPlayer>(
-                std::move(script), options_.screenshots, [&render](const std::filesystem::path& file) {
-                    render.RequestScreenshot(file);
-                    return true;
-                });
-        }
-
+        engine::EngineSystems systems(world, &renderer);
+        engine::RenderSystem& render = *systems.Render();
+        render.SetRedrawEveryFrame(false);
+        engine::ScriptPlayer* player = AddScriptPlayer(systems);
         engine::SceneManager::SetPack(pack.get());
         engine::SceneManager::Instance().LoadScene(firstScene);
         engine::Log::Info("Playing \"" + firstScene + "\" of " + pack->Name() + " " + pack->Version() +
                           (window ? (renderer.IsSoftware() ? " (software drawing)" : " (hardware drawing)") : " (headless)"));
-
-        bool quit = false;
-        bool firstFrameReported = false;
-        bool focused = true;
-        bool screenKeptAwake = window && !SDL_IsScreenSaverEnabled();
-        double activeUntil = ACTIVE_SECONDS;
-        double lastDraw = 0;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        engine::FramePacer::State pace;
+        pace.headless = !window;
+        screenKeptAwake_ = window && !SDL_IsScreenSaverEnabled();
         if (window) {
-            render.SetRedrawEveryFrame(false);
-            window->OnSizeChanged.AddListener([&](int width, int height) {
-                input.SetScreenSize(width, height);
-                engine::Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-            });
+            window->OnSizeChanged.AddListener([&](int width, int height) { systems.SetScreenSize(width, height); });
             // Without focus the game pauses and its sound goes quiet, unless it was muted anyway.
             window->OnFocusChanged.AddListener([&](bool hasFocus) {
-                focused = hasFocus;
+                pace.focused = hasFocus;
                 audio.SetMuted(options_.mute || !hasFocus);
             });
         }
-        while (!quit && !stopRequested) {
-            double delta = HEADLESS_FRAME;
+        bool sceneLoaded = false;
+        bool shownReported = false;
+        Uint64 lastFrame = SDL_GetPerformanceCounter();
+        while (!quit_ && !stopRequested) {
+            double delta = engine::FramePacer::FRAME_SECONDS;
             if (window) {
-                // Frames are paced to 60 a second (30 while idle, 4 without focus), waiting for input
-                // rather than spinning; an event ends the wait at once.
-                const bool idle = engine::Time::UnscaledTime() >= activeUntil;
-                const double frameTime = !focused ? UNFOCUSED_FRAME : idle ? IDLE_FRAME : FRAME_CAP;
-                double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-                SDL_Event event;
-                if (elapsed < frameTime && SDL_WaitEventTimeout(&event, static_cast<int>((frameTime - elapsed) * 1000.0) + 1)) {
-                    SDL_PushEvent(&event);
-                }
-                bool anyEvent = false;
-                while (SDL_PollEvent(&event)) {
-                    if (event.type == SDL_QUIT) quit = true;
-                    window->HandleEvent(event);
-                    input.HandleEvent(event);
-                    anyEvent = true;
-                }
+                pace.sinceFrame = Seconds(lastFrame, SDL_GetPerformanceCounter());
+                if (PumpEvents(*window, systems, engine::FramePacer::WaitSeconds(pace)) || player) pace.sinceInput = 0;
                 const Uint64 now = SDL_GetPerformanceCounter();
-                delta = static_cast<double>(now - last) / frequency;
-                last = now;
-                if (!focused) continue;  // paused: game time stands still
-                const double clock = engine::Time::UnscaledTime() + delta;
-                if (anyEvent || player) activeUntil = clock + ACTIVE_SECONDS;
-                if (clock < activeUntil || clock - lastDraw >= IDLE_REDRAW_SECONDS) {
+                delta = Seconds(lastFrame, now);
+                pace.sinceFrame = delta;
+                const engine::FramePacer::Frame frame = engine::FramePacer::Decide(pace);
+                if (!frame.step) continue;  // paused: game time stands still
+                lastFrame = now;
+                pace.sinceInput += delta;
+                pace.sinceDraw += delta;
+                if (frame.draw) {
                     render.RequestRedraw();
-                    lastDraw = clock;
+                    pace.sinceDraw = 0;
                 }
             }
-            world.Step(delta);
-            // Scenes may bring their own event system (one that persists across loads); the
-            // program adds one only when the first frame has none.
-            if (engine::Time::FrameCount() == 1 && !engine::EventSystem::CurrentOrNull()) {
-                services.AddComponent<engine::EventSystem>();
-            }
-            if (!firstFrameReported && render.FramesDrawn() > 0) {
-                firstFrameReported = true;
+            const long long drawnBefore = render.FramesDrawn();
+            systems.Step(delta);
+            pace.moving = world.Moving();
+            if (sceneLoaded && !shownReported && render.FramesDrawn() > drawnBefore) {
+                shownReported = true;
                 engine::Log::Info("First frame presented " + std::to_string(MillisecondsSinceProcessStart()) +
                                   " ms after the process started");
             }
-            if (options_.frames && engine::Time::FrameCount() >= *options_.frames) quit = true;
-            if (platform.QuitRequested()) quit = true;
-            if (window && platform.KeepScreenAwake() != screenKeptAwake) {
-                screenKeptAwake = platform.KeepScreenAwake();
-                if (screenKeptAwake) {
-                    SDL_DisableScreenSaver();
-                } else {
-                    SDL_EnableScreenSaver();
-                }
-            }
+            sceneLoaded = sceneLoaded || engine::SceneManager::Instance().ActiveSceneName() == firstScene;
+            if (options_.frames && engine::Time::FrameCount() >= *options_.frames) quit_ = true;
+            FollowPlatform(platform, window.get());
             if (player && player->Finished()) {
-                // One more frame writes a screenshot asked for by the last step.
-                world.Step(delta);
-                quit = true;
+                systems.Step(delta);  // one more frame writes a screenshot asked for by the last step
+                quit_ = true;
             }
-            if (!window && !player && !options_.frames) quit = true;
+            if (!window && !player && !options_.frames) quit_ = true;
         }
-        if (player && player->Failed()) {
-            std::fprintf(stderr, "crossway: %s\n", player->Failure().c_str());
-            status = 1;
-        } else if (player) {
-            std::printf("crossway: script %s: %zu steps done, %zu screenshots in %s\n", options_.script.c_str(),
-                        player->StepsDone(), player->Screenshots().size(), options_.screenshots.c_str());
-        }
-        std::printf("crossway: %lld frames, %.2f s game time, %.2f s real time\n", engine::Time::FrameCount(),
-                    engine::Time::GameTime(), engine::Time::UnscaledTime());
+        status = Report(player);
         engine::SceneManager::SetPack(nullptr);
     }
     engine::Platform::SetCurrent(nullptr);
+    return status;
+}
+
+engine::ScriptPlayer* GameLoop::AddScriptPlayer(engine::EngineSystems& systems) const {
+    if (options_.script.empty()) return nullptr;
+    engine::RenderSystem& render = *systems.Render();
+    return &systems.Services().AddComponent<engine::ScriptPlayer>(
+        engine::Script::Load(options_.script), options_.screenshots, [&render](const std::filesystem::path& file) {
+            render.RequestScreenshot(file);
+            return true;
+        });
+}
+
+int GameLoop::Report(const engine::ScriptPlayer* player) const {
+    int status = 0;
+    if (player && player->Failed()) {
+        std::fprintf(stderr, "crossway: %s\n", player->Failure().c_str());
+        status = 1;
+    } else if (player) {
+        std::printf("crossway: script %s: %zu steps done, %zu screenshots in %s\n", options_.script.c_str(),
+                    player->StepsDone(), player->Screenshots().size(), options_.screenshots.c_str());
+    }
+    std::printf("crossway: %lld frames, %.2f s game time, %.2f s real time\n", engine::Time::FrameCount(),
+                engine::Time::GameTime(), engine::Time::UnscaledTime());
     return status;
 }

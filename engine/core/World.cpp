@@ -347,6 +347,8 @@ void World::Step(double realDeltaSeconds) {
     endOfFrameActions_.clear();
     for (auto& action : actions) Guarded(nullptr, "an end-of-frame action", action);
     CompactRegistry();
+    motion_ = motionNoted_;
+    motionNoted_ = false;
 }
 
 }  // namespace engine

@@ -74,6 +74,11 @@ public:
     const TimeState& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
     size_t BehaviourCount() const;
+    // Something on the screen changes by itself this frame (an animation, a video, particles): the
+    // program keeps drawing at full rate. Call it from the frame's callbacks.
+    void NoteMotion() { motionNoted_ = true; }
+    // Whether the last frame noted motion or ended with routines still running.
+    bool Moving() const { return motion_ || routines_.RunningCount() > 0; }
 
     // Hooks for the platform layer (input devices, physics, drawing), called at their points of the frame.
     Event<> OnInput;
@@ -118,6 +123,8 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<std::function<void()>> endOfFrameActions_;
     bool registryHasGaps_ = false;
+    bool motionNoted_ = false;
+    bool motion_ = false;
 };
 
 // Shorthands for the current world's queued destroys.
