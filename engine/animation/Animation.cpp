@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -170,6 +171,7 @@ void Animation::OnEnable() {
 }
 
 void Animation::Update() {
+    if (mixer_.Current() || !queue_.empty()) World::Current().NoteMotion();
     double delta = _useUnscaledTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
     // Each pass ends here or takes one clip off the queue, so this stops.
     while (true) {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/CloseMatches.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -154,6 +155,7 @@ void Animator::OnEnable() {
 
 void Animator::Update() {
     if (current_.empty()) return;
+    World::Current().NoteMotion();
     const double delta = _useUnscaledTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
     const unsigned generation = mixer_.Generation();
     mixer_.Advance(delta, false);

@@ -17,6 +17,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -159,7 +160,10 @@ void ParticleSystem::OnDisable() {
     Clear();
 }
 
-void ParticleSystem::Update() { Simulate(_useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(_useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    if (emitting_ || !particles_.empty()) World::Current().NoteMotion();
+}
 
 ParticleSystem::Frame ParticleSystem::WorldFrame() const {
     const Transform& transform = GetTransform();

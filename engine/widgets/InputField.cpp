@@ -96,6 +96,7 @@ void InputField::Awake() {
 void InputField::Update() {
     Selectable::Update();
     if (focused_) {
+        World::Current().NoteMotion();  // the caret blinks
         bool changed = false;
         const size_t caretBefore = caret_;
         const bool goesOn = TypeFrame(changed);

@@ -242,3 +242,38 @@ TEST_F(RoutineTest, EscapingExceptionEndsOnlyThatRoutineAndIsLogged) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class Mover : public Behaviour {
+public:
+    bool noting = false;
+    Routine Wait(double seconds) { co_await WaitForSeconds(seconds); }
+
+protected:
+    void Update() override {
+        if (noting) World::Current().NoteMotion();
+    }
+};
+
+TEST(WorldMotionTest, AFrameMovesWhileSomethingNotesMotionOrARoutineRuns) {
+    HeadlessRunner runner;
+    Mover& mover = runner.CreateWith<Mover>("Mover");
+    runner.Step();
+    EXPECT_FALSE(runner.GetWorld().Moving());
+    mover.noting = true;
+    runner.Step();
+    EXPECT_TRUE(runner.GetWorld().Moving());
+    mover.noting = false;
+    runner.Step();
+    EXPECT_FALSE(runner.GetWorld().Moving()) << "motion is noted afresh each frame";
+    mover.StartRoutine(mover.Wait(0.5));
+    runner.Step();
+    EXPECT_TRUE(runner.GetWorld().Moving());
+    runner.RunFor(0.6);
+    EXPECT_FALSE(runner.GetWorld().Moving()) << "the routine ended";
+}
+
+}  // namespace
+}  // namespace engine

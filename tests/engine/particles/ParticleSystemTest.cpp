@@ -103,9 +103,12 @@ TEST_F(ParticleSystemTest, StopEndsEmissionButLiveParticlesLiveOutTheirLifetime)
     EXPECT_LE(system.ParticleCount(), live) << "nothing new after Stop";
     EXPECT_GT(system.ParticleCount(), live - 2) << "the live ones stay";
     EXPECT_TRUE(system.IsAlive());
+    EXPECT_TRUE(runner.GetWorld().Moving()) << "live particles keep the screen drawing";
     RunTo(2.52);
     EXPECT_EQ(system.ParticleCount(), 0);
     EXPECT_FALSE(system.IsAlive());
+    runner.Step();
+    EXPECT_FALSE(runner.GetWorld().Moving()) << "a finished effect leaves the screen still";
 
     system.Play();
     RunTo(3.02);
