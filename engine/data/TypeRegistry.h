@@ -1,7 +1,9 @@
 #pragma once
 // Creates components and content assets by their registered type name ("MapUI", "Dilemma").
 // Each subsystem registers its types once at start-up (RegisterTypes functions called from the
-// program and the tests); names are the ones content files use in "type".
+// program and the tests); names are the ones content files use in "type". The forms without a
+// name take it from the code (TypeName, MethodName), so a class and its registration cannot drift
+// apart; each folder registers its classes in one place, a block per class.
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,12 +15,31 @@
 #include "engine/core/SceneObject.h"
 #include "engine/data/Asset.h"
 #include "engine/data/MethodTable.h"
+#include "engine/data/TypeName.h"
 
 namespace engine {
 
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
+
+    template <class T>
+    void RegisterComponent() {
+        RegisterComponent<T>(std::string(TypeName<T>()));
+    }
+    template <class T>
+    void RegisterAsset() {
+        RegisterAsset<T>(std::string(TypeName<T>()));
+    }
+    template <class T>
+    void RegisterTransform() {
+        RegisterTransform<T>(std::string(TypeName<T>()));
+    }
+    // A method content calls by its C++ name: RegisterMethod<&MapUI::OnMapDragged>().
+    template <auto Method>
+    void RegisterMethod() {
+        RegisterMethod<typename MethodOwner<decltype(Method)>::Type>(std::string(MethodName<Method>()), Method);
+    }
 
     template <class T>
     void RegisterComponent(const std::string& name) {
@@ -64,6 +85,13 @@ public:
     std::string NameOf(const std::type_info& type) const;
 
 private:
+    template <class M>
+    struct MethodOwner;
+    template <class T, class R, class... A>
+    struct MethodOwner<R (T::*)(A...)> {
+        using Type = T;
+    };
+
     std::map<std::string, std::function<Component&(SceneObject&)>, std::less<>> components_;
     std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
     std::map<std::string, std::function<Transform&(SceneObject&)>, std::less<>> transforms_;
