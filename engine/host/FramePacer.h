@@ -18,7 +18,8 @@ class FramePacer {
 public:
     static constexpr double FRAME_SECONDS = 1.0 / 60.0;
     static constexpr double ACTIVE_SECONDS = 2.0;
-    static constexpr double STILL_WAKE_SECONDS = 0.5;
+    // Below the world's largest frame delta (1/3 s), so game time keeps up with real time.
+    static constexpr double STILL_WAKE_SECONDS = 0.25;
     static constexpr double UNFOCUSED_WAKE_SECONDS = 0.25;
 
     struct State {

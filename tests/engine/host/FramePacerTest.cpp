@@ -9,6 +9,7 @@ namespace {
 
 constexpr double NEVER = std::numeric_limits<double>::infinity();
 constexpr double FRAME = FramePacer::FRAME_SECONDS;
+constexpr double STILL = FramePacer::STILL_WAKE_SECONDS;
 
 struct PaceCase {
     const char* name;
@@ -38,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"MovingKeepsFullRateWithoutInput", {false, true, true, 0, NEVER, 0.01}, FRAME, true, true},
         PaceCase{"InputTwoSecondsAgoIsStill", {false, true, false, 0, FramePacer::ACTIVE_SECONDS, 0.1},
                  FramePacer::STILL_WAKE_SECONDS, true, false},
-        PaceCase{"StillRedrawsOnItsWake", {false, true, false, 0.5, NEVER, 0.5}, 0, true, true},
-        PaceCase{"StillWaitsOnlyWhatIsLeftOfItsWake", {false, true, false, 0.2, NEVER, 0.2}, 0.3, true, false},
+        PaceCase{"StillRedrawsOnItsWake", {false, true, false, STILL, NEVER, STILL}, 0, true, true},
+        PaceCase{"StillWaitsOnlyWhatIsLeftOfItsWake", {false, true, false, 0.1, NEVER, 0.1}, STILL - 0.1, true, false},
         PaceCase{"UnfocusedIsPausedAndLooksFourTimesASecond", {false, false, true, 0.1, 0, 0},
                  FramePacer::UNFOCUSED_WAKE_SECONDS - 0.1, false, false}),
     [](const testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
