@@ -9,19 +9,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
 #include "engine/widgets/WidgetTypes.h"
-#include "game/anim/AnimToolkitTypes.h"
-#include "game/character/CharacterTypes.h"
-#include "game/character/CreationTypes.h"
-#include "game/core/ContentTypes.h"
-#include "game/core/ManagerTypes.h"
-#include "game/guide/GuideTypes.h"
-#include "game/screens/ChoosingTypes.h"
-#include "game/screens/DilemmaScreenTypes.h"
-#include "game/screens/EndTypes.h"
-#include "game/screens/MapTypes.h"
-#include "game/screens/ScreenTypes.h"
-#include "game/screens/TopBarTypes.h"
-#include "game/speech/SoundTypes.h"
+#include "game/GameTypes.h"
 
 void RegisterAllTypes() {
     static const bool registered = [] {
@@ -34,19 +22,7 @@ void RegisterAllTypes() {
         engine::RegisterAnimationTypes();
         engine::RegisterParticleTypes();
         engine::RegisterPhysicsTypes();
-        RegisterContentTypes();
-        RegisterSoundTypes();
-        RegisterCharacterTypes();
-        RegisterManagerTypes();
-        RegisterScreenTypes();
-        RegisterAnimToolkitTypes();
-        RegisterGuideTypes();
-        RegisterDilemmaScreenTypes();
-        RegisterChoosingTypes();
-        RegisterTopBarTypes();
-        RegisterMapTypes();
-        RegisterEndTypes();
-        RegisterCreationTypes();
+        RegisterGameTypes();
         return true;
     }();
     (void)registered;

@@ -2,22 +2,28 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterCreationUI.h"
 #include "game/character/MainCharacterController.h"
 #include "game/character/SpriteSet.h"
 
 void RegisterCharacterTypes() {
-    static const bool registered = [] {
-        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-        registry.RegisterComponent<MainCharacterController>("MainCharacterController");
-        registry.RegisterComponent<CharacterAnimation>("CharacterAnimation");
-        registry.RegisterAsset<SpriteSet>("SpriteSet");
-        registry.RegisterMethod<MainCharacterController>("NextBoyHead", &MainCharacterController::NextBoyHead);
-        registry.RegisterMethod<MainCharacterController>("NextGirlHead", &MainCharacterController::NextGirlHead);
-        registry.RegisterMethod<MainCharacterController>("NextBoyUpperBody", &MainCharacterController::NextBoyUpperBody);
-        registry.RegisterMethod<MainCharacterController>("NextBoyLowerBody", &MainCharacterController::NextBoyLowerBody);
-        registry.RegisterMethod<MainCharacterController>("NextGirlUpperBody", &MainCharacterController::NextGirlUpperBody);
-        registry.RegisterMethod<MainCharacterController>("NextGirlLowerBody", &MainCharacterController::NextGirlLowerBody);
-        return true;
-    }();
-    (void)registered;
+    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+
+    types.RegisterComponent<MainCharacterController>();
+    types.RegisterMethod<&MainCharacterController::NextBoyHead>();
+    types.RegisterMethod<&MainCharacterController::NextGirlHead>();
+    types.RegisterMethod<&MainCharacterController::NextBoyUpperBody>();
+    types.RegisterMethod<&MainCharacterController::NextBoyLowerBody>();
+    types.RegisterMethod<&MainCharacterController::NextGirlUpperBody>();
+    types.RegisterMethod<&MainCharacterController::NextGirlLowerBody>();
+
+    types.RegisterComponent<CharacterAnimation>();
+
+    types.RegisterAsset<SpriteSet>();
+
+    types.RegisterComponent<CharacterCreationUI>();
+    types.RegisterMethod<&CharacterCreationUI::SelectGender>();
+    types.RegisterMethod<&CharacterCreationUI::AgreeToGdpr>();
+    types.RegisterMethod<&CharacterCreationUI::CheckName>();
+    types.RegisterMethod<&CharacterCreationUI::CheckAndSetPlayReady>();
 }

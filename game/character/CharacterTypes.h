@@ -1,5 +1,4 @@
 #pragma once
-// Registers the character types under the names content uses: the components
-// "MainCharacterController" and "CharacterAnimation", the asset "SpriteSet", and the customise
-// methods (NextBoyHead ... NextGirlLowerBody) that buttons bind to. Safe to call more than once.
+// Registers the classes of game/character under their own names: the character model and its
+// puppets, the sprite sets they wear and the character creation screen, with their button methods.
 void RegisterCharacterTypes();

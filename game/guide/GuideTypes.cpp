@@ -5,14 +5,12 @@
 #include "game/guide/UIInfoWindow.h"
 
 void RegisterGuideTypes() {
-    static const bool registered = [] {
-        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-        registry.RegisterComponent<UIInfoWindow>("UIInfoWindow");
-        registry.RegisterComponent<InformationScreenUI>("InformationScreenUI");
-        registry.RegisterMethod<UIInfoWindow>("ExitWindow", &UIInfoWindow::ExitWindow);
-        registry.RegisterMethod<UIInfoWindow>("NextPage", &UIInfoWindow::NextPage);
-        registry.RegisterMethod<UIInfoWindow>("PrevPage", &UIInfoWindow::PrevPage);
-        return true;
-    }();
-    (void)registered;
+    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+
+    types.RegisterComponent<UIInfoWindow>();
+    types.RegisterMethod<&UIInfoWindow::ExitWindow>();
+    types.RegisterMethod<&UIInfoWindow::NextPage>();
+    types.RegisterMethod<&UIInfoWindow::PrevPage>();
+
+    types.RegisterComponent<InformationScreenUI>();
 }

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the guide's components (the info window, the information screen) and the methods their
-// buttons call by name. Safe to call more than once.
+// Registers the classes of game/guide under their own names: the info window and the information
+// screen, with the page buttons' methods.
 void RegisterGuideTypes();

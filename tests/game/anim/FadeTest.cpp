@@ -11,7 +11,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/anim/AnimToolkitTypes.h"
+#include "game/GameTypes.h"
 #include "game/anim/ImageFade.h"
 #include "game/anim/TextFade.h"
 #include "tests/game/anim/AnimTestSupport.h"
@@ -202,7 +202,7 @@ TEST(FadeEdges, NoElementWarnsNoFadeTimeFinishesAtOnceATranslucentEndFinishesOnT
 }
 
 TEST(FadeRegistration, ContentCallsTheFadesByName) {
-    RegisterAnimToolkitTypes();
+    RegisterGameTypes();
     FadeRig rig;
     ImageFade& image = rig.AddImageFade(END);
     TextFade& text = rig.AddTextFade(END);

@@ -15,7 +15,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
-#include "game/anim/AnimToolkitTypes.h"
+#include "game/GameTypes.h"
 #include "game/anim/SpriteSequencePlayer.h"
 #include "game/anim/TransformFloating.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
@@ -143,7 +143,7 @@ TEST(SpriteSequencePlayerEdges, AnEmptySequenceWarnsOnceAndShowsNothing) {
 
 TEST(SpriteSequenceContent, ASequenceAndAPlayerLoadFromAPackAndPlayByName) {
     engine::RegisterUiTypes();
-    RegisterAnimToolkitTypes();
+    RegisterGameTypes();
     engine::testsupport::PackFolder folder;
     folder.WriteManifest(R"("Main")");
     folder.Write("assets/mouths/talk.json", R"({"type": "SpriteSequence", "_sprites": ["art/a.png", "art/b.png"]})");

@@ -11,8 +11,8 @@
 #include "engine/data/ContentPack.h"
 #include "engine/data/Instantiate.h"
 #include "engine/testing/HeadlessRunner.h"
+#include "game/GameTypes.h"
 #include "game/speech/AudioController.h"
-#include "game/speech/SoundTypes.h"
 #include "tests/game/ContentSubset.h"
 
 namespace {
@@ -24,7 +24,7 @@ using engine::LogLevel;
 // other content of the demo pack does not take part.
 TEST(AudioControllerTemplateTest, TheBundledServiceHasItsChannelsAndRealClips) {
     engine::RegisterAudioTypes();
-    RegisterSoundTypes();
+    RegisterGameTypes();
     engine::HeadlessRunner runner;
     engine::AudioSystem audio;
     const fs::path content = gametest::ContentSubset::BundledContent();

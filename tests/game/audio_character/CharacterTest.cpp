@@ -12,8 +12,8 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Image.h"
+#include "game/GameTypes.h"
 #include "game/character/CharacterAnimation.h"
-#include "game/character/CharacterTypes.h"
 #include "game/character/MainCharacterController.h"
 #include "game/character/SpriteSet.h"
 
@@ -446,8 +446,8 @@ TEST_F(CharacterTest, ThePuppetTemplateFollowsTheSex) {
 }
 
 TEST_F(CharacterTest, ContentReachesTheTypesAndTheCustomiseMethodsByName) {
-    RegisterCharacterTypes();
-    RegisterCharacterTypes();  // a second call adds nothing twice
+    RegisterGameTypes();
+    RegisterGameTypes();  // a second call adds nothing twice
     engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
     EXPECT_TRUE(registry.HasComponent("MainCharacterController"));
     EXPECT_TRUE(registry.HasComponent("CharacterAnimation"));

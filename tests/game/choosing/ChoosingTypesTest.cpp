@@ -3,14 +3,14 @@
 #include "engine/data/MethodTable.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/testing/HeadlessRunner.h"
-#include "game/screens/ChoosingTypes.h"
+#include "game/GameTypes.h"
 #include "game/screens/DilemmaSelection.h"
 
 namespace {
 
 // Content names these controls and binds the select buttons by method name with the side.
 TEST(ChoosingTypes, ContentCanCreateTheControlsAndBindTheSelectButtons) {
-    RegisterChoosingTypes();
+    RegisterGameTypes();
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     for (const char* name : {"Dragable", "DilemmaSelectionDrag", "ScalesOnDilemmaDrag", "DilemmaSelection"}) {
         EXPECT_TRUE(types.HasComponent(name)) << name;

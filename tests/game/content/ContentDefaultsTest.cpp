@@ -7,7 +7,7 @@
 
 #include "engine/data/JsonFieldWriter.h"
 #include "engine/data/TypeRegistry.h"
-#include "game/core/ContentTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/Dilemma.h"
 #include "game/core/LearningFlow.h"
 #include "game/core/Quiz.h"
@@ -47,7 +47,7 @@ struct DefaultsCase {
 };
 
 TEST(ContentDefaults, NewAssetsAndRecordsHaveTheirAuthoredDefaults) {
-    RegisterContentTypes();
+    RegisterGameTypes();
     auto asset = [](const char* typeName) { return [typeName] { return WriteNewAsset(typeName); }; };
     const DefaultsCase cases[] = {
         {"Dilemma", asset("Dilemma"),

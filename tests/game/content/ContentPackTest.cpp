@@ -12,7 +12,7 @@
 #include "engine/data/ContentPack.h"
 #include "engine/data/SceneManager.h"
 #include "engine/testing/HeadlessRunner.h"
-#include "game/core/ContentTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/Dilemma.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/QuestionnaireRequirement.h"
@@ -29,7 +29,7 @@ using Crossway::LocationType;
 class ContentSmallPack : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterContentTypes();
+        RegisterGameTypes();
         folder.WriteManifest(R"("Main")");
         folder.Write("scenes/Main.json", R"({"objects": [
             {"name": "Localization", "components": [{"type": "Localization", "LocalizationsDb": "texts/catalogue"}]}
@@ -130,7 +130,7 @@ bool IsContentModelFile(const std::string& file) {
 }
 
 TEST(ContentDemoChapter, TheChaptersDilemmasQuizAndTextsLoadCleanAndCoverTheMap) {
-    RegisterContentTypes();
+    RegisterGameTypes();
     engine::HeadlessRunner runner;
     engine::ContentReport report;
     std::unique_ptr<engine::AssetDatabase> assets = engine::AssetDatabase::Load(DemoContent(), report);

@@ -19,16 +19,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/GameTypes.h"
 #include "game/anim/AnimationSystem.h"
 #include "game/anim/UiPosition.h"
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterCreationUI.h"
-#include "game/character/CharacterTypes.h"
-#include "game/character/CreationTypes.h"
 #include "game/character/MainCharacterController.h"
-#include "game/core/ContentTypes.h"
-#include "game/core/ManagerTypes.h"
-#include "game/anim/AnimToolkitTypes.h"
 #include "game/core/DilemmaDatabase.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/creation/CreationRig.h"
@@ -79,11 +75,7 @@ public:
         engine::RegisterAnimationTypes();
         engine::RegisterParticleTypes();
         engine::RegisterAudioTypes();
-        RegisterContentTypes();
-        RegisterCharacterTypes();
-        RegisterCreationTypes();
-        RegisterManagerTypes();
-        RegisterAnimToolkitTypes();
+        RegisterGameTypes();
         input.Attach(runner.GetWorld());
 
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Creation")

@@ -13,16 +13,13 @@
 #include "engine/video/VideoTypes.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/WidgetTypes.h"
-#include "game/character/CharacterTypes.h"
-#include "game/character/CreationTypes.h"
+#include "game/GameTypes.h"
 #include "game/character/SpriteSet.h"
-#include "game/core/ContentTypes.h"
 #include "game/core/Dilemma.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/LearningFlow.h"
 #include "game/core/QuestionnaireRequirement.h"
 #include "game/core/VideoEvent.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/screens/VideoManager.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/creation/CreationRig.h"
@@ -39,8 +36,7 @@ bool Mine(const std::string& file) {
 
 // The bundled story video, what follows it, and the puppet outfits, as the asset loader reads them.
 TEST(CreationContentTest, TheStoryVideoLeadsToTwoPlacesAndEveryOutfitCoversItsParts) {
-    RegisterContentTypes();
-    RegisterCharacterTypes();
+    RegisterGameTypes();
     engine::RegisterAnimationTypes();
     engine::ContentReport report;
     auto assets = engine::AssetDatabase::Load(gametest::ContentSubset::BundledContent(), report);
@@ -88,8 +84,7 @@ TEST(CreationContentTest, TheVideoScreenPlaysTheStoryAndSkipsToTheMap) {
     engine::RegisterUiTypes();
     engine::RegisterWidgetTypes();
     engine::RegisterVideoTypes();
-    RegisterScreenTypes();
-    RegisterCreationTypes();
+    RegisterGameTypes();
     Rig rig;
     const fs::path content = gametest::ContentSubset::BundledContent();
     engine::ContentReport report;

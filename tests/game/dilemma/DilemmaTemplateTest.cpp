@@ -18,16 +18,8 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/WidgetTypes.h"
-#include "game/anim/AnimToolkitTypes.h"
-#include "game/character/CharacterTypes.h"
-#include "game/core/ContentTypes.h"
-#include "game/core/ManagerTypes.h"
-#include "game/guide/GuideTypes.h"
-#include "game/screens/ChoosingTypes.h"
-#include "game/screens/DilemmaScreenTypes.h"
+#include "game/GameTypes.h"
 #include "game/screens/DilemmaSelectionDrag.h"
-#include "game/screens/ScreenTypes.h"
-#include "game/speech/SoundTypes.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/dilemma/DilemmaTestSupport.h"
 
@@ -52,15 +44,7 @@ protected:
         engine::RegisterRenderTypes();
         engine::RegisterUiTypes();
         engine::RegisterWidgetTypes();
-        RegisterContentTypes();
-        RegisterSoundTypes();
-        RegisterCharacterTypes();
-        RegisterManagerTypes();
-        RegisterScreenTypes();
-        RegisterDilemmaScreenTypes();
-        RegisterChoosingTypes();
-        RegisterAnimToolkitTypes();
-        RegisterGuideTypes();
+        RegisterGameTypes();
         engine::RegisterAnimationTypes();
         MainCharacterController::Gender = Sex::Female;
         MainCharacterController::CharacterName = "Ama";

@@ -17,14 +17,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/CanvasController.h"
-#include "game/core/ContentTypes.h"
 #include "game/core/GameManager.h"
-#include "game/guide/GuideTypes.h"
 #include "game/guide/InformationScreenUI.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/speech/Localization.h"
-#include "game/speech/SoundTypes.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/guide/InfoWindowRig.h"
 
@@ -83,10 +80,7 @@ protected:
         engine::RegisterUiTypes();
         engine::RegisterWidgetTypes();
         engine::RegisterAudioTypes();
-        RegisterContentTypes();
-        RegisterSoundTypes();
-        RegisterScreenTypes();
-        RegisterGuideTypes();
+        RegisterGameTypes();
         engine::Canvas::SetScreenSize({1280, 720});
         ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/guide/panel.png")) << "run tools/make_art.sh";
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Guide")

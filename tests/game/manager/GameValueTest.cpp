@@ -10,9 +10,9 @@
 #include "engine/data/PersistentCall.h"
 #include "engine/data/SceneManager.h"
 #include "engine/data/TypeRegistry.h"
-#include "game/core/ManagerTypes.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
 #include "tests/game/manager/ManagerTestSupport.h"
+#include "game/GameTypes.h"
 
 namespace managertest {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(ManagerTest, StartUpMakesTheThreeValuesAt50AndPreparesThePoolInPlace) {
 }
 
 TEST_F(ManagerTest, ASecondManagerInALoadedSceneDestroysItselfAndTheFirstOneStands) {
-    RegisterManagerTypes();
+    RegisterGameTypes();
     engine::testsupport::PackFolder folder;
     folder.WriteManifest(R"("Chapter")", "Chapter");
     folder.Write("scenes/Chapter.json", R"({"objects": [{"name": "Managers", "components": [{"type": "GameManager"}]}]})");
@@ -220,7 +220,7 @@ TEST_F(ManagerTest, StartGameOpensTheMapRaisesPreQuestionnaireThenPlaysTheMapMus
 }
 
 TEST_F(ManagerTest, ContentStartsTheGameThroughTheRegisteredMethod) {
-    RegisterManagerTypes();
+    RegisterGameTypes();
     StartManager();
     Screens screens = StartScreens();
     ASSERT_TRUE(engine::TypeRegistry::Instance().HasComponent("GameManager"));

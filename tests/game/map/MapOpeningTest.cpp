@@ -6,8 +6,8 @@
 #include "engine/data/SceneTemplate.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/render/Camera.h"
+#include "game/GameTypes.h"
 #include "game/character/CharacterAnimation.h"
-#include "game/character/CharacterTypes.h"
 #include "game/core/GenericGameScreen.h"
 #include "game/core/LearningFlow.h"
 #include "tests/game/map/MapRig.h"
@@ -144,7 +144,7 @@ TEST_F(MapTest, LearningFlowLightsItsOptionsWithTheirTexts) {
 
 // The puppet comes from the template for the player's sex, once, under the player's marker.
 TEST_F(MapTest, PlacesThePuppetForThePlayersSexOnce) {
-    RegisterCharacterTypes();
+    RegisterGameTypes();
     auto puppet = [](const char* name) {
         return nlohmann::json{{"name", name},
                               {"transform", {{"type", "RectTransform"}}},

@@ -7,9 +7,8 @@
 #include "engine/data/Instantiate.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/LearningFlow.h"
-#include "game/screens/MapTypes.h"
-#include "game/screens/ScreenTypes.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/map/MapRig.h"
 #include "tests/game/ScreenBox.h"
@@ -31,8 +30,7 @@ protected:
     void LoadBundled() {
         engine::RegisterUiTypes();
         engine::RegisterWidgetTypes();
-        RegisterScreenTypes();
-        RegisterMapTypes();
+        RegisterGameTypes();
         ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/map/village.png")) << "run tools/make_art.sh";
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Map")
                      .Template("screens/map")

@@ -32,17 +32,15 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/ApplicationController.h"
 #include "game/core/CanvasController.h"
-#include "game/core/ContentTypes.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/GameManager.h"
 #include "game/core/Quiz.h"
 #include "game/screens/EndScreen.h"
-#include "game/screens/EndTypes.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/QuizUI.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/screens/UIWin.h"
 #include "game/speech/AudioController.h"
 #include "game/speech/Localization.h"
@@ -122,9 +120,7 @@ protected:
         engine::RegisterAnimationTypes();
         engine::RegisterParticleTypes();
         engine::RegisterAudioTypes();
-        RegisterContentTypes();
-        RegisterScreenTypes();
-        RegisterEndTypes();
+        RegisterGameTypes();
         GameManager::GameStarted = true;
         GameManager::MiniGameRunning = false;
         CanvasController::firstTimeStart = false;

@@ -16,6 +16,7 @@
 #include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameTypes.h"
 #include "game/character/MainCharacterController.h"
 #include "game/core/ApplicationController.h"
 #include "game/core/CanvasController.h"
@@ -30,7 +31,6 @@
 #include "game/core/QuestionnaireRequirement.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/MapUI.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/screens/ValuesLabel.h"
 #include "game/speech/AudioController.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
@@ -49,7 +49,7 @@ constexpr int CHAPTER_OBJECTS = 19;
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterScreenTypes();
+        RegisterGameTypes();
         engine::RegisterRenderTypes();
         std::string chapter;
         for (int i = 0; i < CHAPTER_OBJECTS; ++i) {
@@ -379,7 +379,7 @@ TEST_F(MinigameFlowTest, TheLauncherButtonsLoadTheirAuthoredScenes) {
 // --- Single instances across scene loads ---
 
 TEST(SingleInstanceTest, CopiesBroughtByALaterSceneGoAndTheSceneCameraPassesItsPosition) {
-    RegisterScreenTypes();
+    RegisterGameTypes();
     engine::RegisterRenderTypes();
     engine::HeadlessRunner runner;
     engine::testsupport::PackFolder folder;

@@ -22,13 +22,12 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/GameManager.h"
 #include "game/core/Quiz.h"
-#include "game/guide/GuideTypes.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/screens/GameValueChangeNotify.h"
-#include "game/screens/TopBarTypes.h"
 #include "game/screens/UITopBar.h"
 
 namespace topbartest {
@@ -119,8 +118,7 @@ protected:
     void SetUp() override {
         engine::RegisterUiTypes();
         engine::RegisterWidgetTypes();
-        RegisterGuideTypes();
-        RegisterTopBarTypes();
+        RegisterGameTypes();
         GameManager::MiniGameRunning = false;
         quiz.SetIdentity("quizzes/values", "Quiz");
         database.AllQuizzes.push_back(&quiz);

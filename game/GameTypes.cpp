@@ -1,0 +1,21 @@
+#include "game/GameTypes.h"
+
+#include "game/anim/AnimTypes.h"
+#include "game/character/CharacterTypes.h"
+#include "game/core/CoreTypes.h"
+#include "game/guide/GuideTypes.h"
+#include "game/screens/ScreensTypes.h"
+#include "game/speech/SpeechTypes.h"
+
+void RegisterGameTypes() {
+    static const bool registered = [] {
+        RegisterCoreTypes();
+        RegisterSpeechTypes();
+        RegisterCharacterTypes();
+        RegisterScreensTypes();
+        RegisterAnimTypes();
+        RegisterGuideTypes();
+        return true;
+    }();
+    (void)registered;
+}
