@@ -9,9 +9,9 @@ namespace engine {
 
 void RegisterAnimationTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
-    registry.RegisterAsset<AnimationClip>("AnimationClip");
-    registry.RegisterComponent<Animation>("Animation");
-    registry.RegisterComponent<Animator>("Animator");
+    registry.RegisterAsset<AnimationClip>();
+    registry.RegisterComponent<Animation>();
+    registry.RegisterComponent<Animator>();
 }
 
 }  // namespace engine

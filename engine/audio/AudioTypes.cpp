@@ -5,6 +5,6 @@
 
 namespace engine {
 
-void RegisterAudioTypes() { TypeRegistry::Instance().RegisterComponent<AudioSource>("AudioSource"); }
+void RegisterAudioTypes() { TypeRegistry::Instance().RegisterComponent<AudioSource>(); }
 
 }  // namespace engine

@@ -5,6 +5,6 @@
 
 namespace engine {
 
-void RegisterInputTypes() { TypeRegistry::Instance().RegisterComponent<EventSystem>("EventSystem"); }
+void RegisterInputTypes() { TypeRegistry::Instance().RegisterComponent<EventSystem>(); }
 
 }  // namespace engine

@@ -5,6 +5,6 @@
 
 namespace engine {
 
-void RegisterParticleTypes() { TypeRegistry::Instance().RegisterComponent<ParticleSystem>("ParticleSystem"); }
+void RegisterParticleTypes() { TypeRegistry::Instance().RegisterComponent<ParticleSystem>(); }
 
 }  // namespace engine

@@ -11,11 +11,11 @@ namespace engine {
 
 void RegisterPhysicsTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
-    registry.RegisterComponent<Rigidbody2D>("Rigidbody2D");
-    registry.RegisterComponent<BoxCollider2D>("BoxCollider2D");
-    registry.RegisterComponent<CircleCollider2D>("CircleCollider2D");
-    registry.RegisterComponent<PolygonCollider2D>("PolygonCollider2D");
-    registry.RegisterComponent<EdgeCollider2D>("EdgeCollider2D");
+    registry.RegisterComponent<Rigidbody2D>();
+    registry.RegisterComponent<BoxCollider2D>();
+    registry.RegisterComponent<CircleCollider2D>();
+    registry.RegisterComponent<PolygonCollider2D>();
+    registry.RegisterComponent<EdgeCollider2D>();
 }
 
 }  // namespace engine

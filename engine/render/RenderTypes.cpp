@@ -8,8 +8,8 @@ namespace engine {
 
 void RegisterRenderTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
-    registry.RegisterComponent<Camera>("Camera");
-    registry.RegisterComponent<SpriteRenderer>("SpriteRenderer");
+    registry.RegisterComponent<Camera>();
+    registry.RegisterComponent<SpriteRenderer>();
 }
 
 }  // namespace engine

@@ -10,10 +10,10 @@ namespace engine {
 
 void RegisterUiTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
-    registry.RegisterTransform<RectTransform>("RectTransform");
-    registry.RegisterComponent<Canvas>("Canvas");
-    registry.RegisterComponent<Image>("Image");
-    registry.RegisterComponent<Text>("Text");
+    registry.RegisterTransform<RectTransform>();
+    registry.RegisterComponent<Canvas>();
+    registry.RegisterComponent<Image>();
+    registry.RegisterComponent<Text>();
 }
 
 }  // namespace engine

@@ -14,14 +14,14 @@ namespace engine {
 
 void RegisterWidgetTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
-    registry.RegisterComponent<Button>("Button");
-    registry.RegisterComponent<Toggle>("Toggle");
-    registry.RegisterComponent<ToggleGroup>("ToggleGroup");
-    registry.RegisterComponent<InputField>("InputField");
-    registry.RegisterComponent<Dropdown>("Dropdown");
-    registry.RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    registry.RegisterComponent<LayoutElement>("LayoutElement");
-    registry.RegisterComponent<ScrollRect>("ScrollRect");
+    registry.RegisterComponent<Button>();
+    registry.RegisterComponent<Toggle>();
+    registry.RegisterComponent<ToggleGroup>();
+    registry.RegisterComponent<InputField>();
+    registry.RegisterComponent<Dropdown>();
+    registry.RegisterComponent<HorizontalLayoutGroup>();
+    registry.RegisterComponent<LayoutElement>();
+    registry.RegisterComponent<ScrollRect>();
 }
 
 }  // namespace engine
