@@ -1,6 +1,7 @@
 #include "game/anim/TransformFloating.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -12,6 +13,7 @@ void TransformFloating::Start() {
 }
 
 void TransformFloating::Update() {
+    engine::World::Current().NoteMotion();
     const float t = static_cast<float>(engine::Time::GameTime());
     const float nx = engine::Mathf::PerlinNoise(t * movementSpeed.x, randSeed);
     const float ny = engine::Mathf::PerlinNoise(randSeed, t * movementSpeed.y);
