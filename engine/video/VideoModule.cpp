@@ -73,7 +73,7 @@ std::unique_ptr<VideoDecoder> VideoModule::Open(const std::filesystem::path& fil
     {
         const std::lock_guard lock(mutex_);
         open = Load();
-        if (!open) throw InvalidOperationError(displayName + ": cannot be played: " + failure_);
+        if (!open) throw InvalidOperationError(displayName + ": video support is missing: " + failure_);
     }
     return std::unique_ptr<VideoDecoder>(open(file, displayName, &Log::Write));
 }

@@ -41,8 +41,9 @@ public:
     bool Loaded() const;
 
     // Loads the module on first use and opens the file with it. Throws InvalidOperationError
-    // starting with displayName when the module cannot be loaded (naming the module's file; the
-    // reason is kept and given again without a second try) or when the file cannot be played.
+    // starting with displayName: "video support is missing" and the module's file when the module
+    // cannot be loaded (the reason is kept and given again without a second try), or why the file
+    // cannot be played.
     std::unique_ptr<VideoDecoder> Open(const std::filesystem::path& file, std::string displayName);
 
 private:

@@ -70,7 +70,7 @@ TEST(VideoModuleTest, AModuleThatCannotBeLoadedIsAnErrorNamingItsFileAndTheVideo
                 module.Open(ClipFile("clip.webm"), "video/intro.webm");
                 ADD_FAILURE() << "opened";
             } catch (const InvalidOperationError& error) {
-                EXPECT_THAT(error.what(), StartsWith("video/intro.webm: cannot be played: "));
+                EXPECT_THAT(error.what(), StartsWith("video/intro.webm: video support is missing: "));
                 EXPECT_THAT(error.what(), HasSubstr(c.file.string()));
                 EXPECT_THAT(error.what(), HasSubstr(c.says));
             }
