@@ -23,12 +23,14 @@ TIMEOUT_SECONDS = 60
 
 
 def mapped_libraries(pid):
+    """The file names of the shared libraries the process has mapped."""
     names = set()
     with open(f"/proc/{pid}/maps") as maps:
         for line in maps:
-            path = line.split(maxsplit=5)[5].strip() if len(line.split(maxsplit=5)) == 6 else ""
-            if ".so" in os.path.basename(path):
-                names.add(os.path.basename(path))
+            fields = line.split(maxsplit=5)
+            name = os.path.basename(fields[5].strip()) if len(fields) == 6 else ""
+            if ".so" in name:
+                names.add(name)
     return names
 
 
