@@ -49,7 +49,7 @@ void VideoPlayer::Play() {
         return;
     }
     try {
-        decoder_ = std::make_unique<VideoDecoder>(_clip->FullPath(), NameOf(*_clip));
+        decoder_ = VideoDecoder::Open(_clip->FullPath(), NameOf(*_clip));
         decoder_->AdvanceTo(0);
     } catch (const Error& error) {
         decoder_.reset();
@@ -121,7 +121,7 @@ double VideoPlayer::Duration() const {
     if (measuredClip_ != _clip) {
         measuredClip_ = _clip;
         try {
-            measuredDuration_ = VideoDecoder(_clip->FullPath(), NameOf(*_clip)).Duration();
+            measuredDuration_ = VideoDecoder::Open(_clip->FullPath(), NameOf(*_clip))->Duration();
         } catch (const Error&) {
             measuredDuration_ = 0;  // Play names the problem
         }

@@ -38,15 +38,11 @@ Rgba CentreOf(const VideoDecoder& decoder) {
     return {p[at], p[at + 1], p[at + 2], p[at + 3]};
 }
 
-class VideoDecoderTest : public ::testing::TestWithParam<const char*> {
-protected:
-    testsupport::TempFolder folder;
-};
+class VideoDecoderTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(VideoDecoderTest, ReadsLengthSizeAndThePictureForEachTime) {
-    const auto file = folder / (std::string("clip") + GetParam());
-    MakeClip(file);
-    VideoDecoder decoder(file, "video/clip");
+    const auto opened = VideoDecoder::Open(ClipFile(std::string("clip") + GetParam()), "video/clip");
+    VideoDecoder& decoder = *opened;
     EXPECT_NEAR(decoder.Duration(), CLIP_SECONDS, 0.1);
     EXPECT_EQ(decoder.Width(), CLIP_WIDTH);
     EXPECT_EQ(decoder.Height(), CLIP_HEIGHT);
@@ -105,10 +101,8 @@ std::vector<double> FirstChannel(const std::vector<std::uint8_t>& pcm, const Dev
 }
 
 TEST(VideoDecoderSoundTest, TheSoundTrackComesInTheDeviceFormatAskedFor) {
-    testsupport::TempFolder folder;
-    const auto file = folder / "clip.webm";
-    MakeClip(file);
-    const VideoDecoder decoder(file, "video/clip.webm");
+    const auto opened = VideoDecoder::Open(ClipFile("clip.webm"), "video/clip.webm");
+    const VideoDecoder& decoder = *opened;
     const DeviceFormat formats[] = {{"44.1 kHz stereo 16-bit", 44100, 2, AUDIO_S16SYS},
                                     {"22.05 kHz mono float", 22050, 1, AUDIO_F32SYS},
                                     {"48 kHz stereo 32-bit", 48000, 2, AUDIO_S32SYS},
@@ -140,16 +134,15 @@ TEST(VideoDecoderSoundTest, TheSoundTrackComesInTheDeviceFormatAskedFor) {
 
 TEST(VideoDecoderOpenTest, FilesThatCannotBePlayedSayWhichFileAndWhatIsWrong) {
     testsupport::TempFolder folder;
-    MakeClip(folder / "good.webm");
-    const std::string good = testsupport::TempFolder::Read(folder / "good.webm");
+    const std::string good = testsupport::TempFolder::Read(ClipFile("clip.webm"));
     std::mt19937 random(7);
     std::string garbage(20000, '\0');
     for (char& byte : garbage) byte = static_cast<char>(random());
     testsupport::TempFolder::Write(folder / "garbage.webm", garbage);
     testsupport::TempFolder::Write(folder / "empty.webm", "");
     testsupport::TempFolder::Write(folder / "cut.webm", good.substr(0, 400));
-    MakeSoundOnly(folder / "sound.webm");
-    MakeWav(folder / "wav.webm");
+    std::filesystem::copy_file(ClipFile("sound.webm"), folder / "sound.webm");
+    std::filesystem::copy_file(ClipFile("wav.webm"), folder / "wav.webm");
 
     struct Case {
         const char* file;
@@ -167,7 +160,7 @@ TEST(VideoDecoderOpenTest, FilesThatCannotBePlayedSayWhichFileAndWhatIsWrong) {
         SCOPED_TRACE(c.file);
         const std::string name = std::string("videos/") + c.file;
         try {
-            VideoDecoder decoder(folder / c.file, name);
+            VideoDecoder::Open(folder / c.file, name);
             ADD_FAILURE() << "opened";
         } catch (const InvalidOperationError& error) {
             EXPECT_THAT(error.what(), StartsWith(name + ": "));
@@ -178,12 +171,11 @@ TEST(VideoDecoderOpenTest, FilesThatCannotBePlayedSayWhichFileAndWhatIsWrong) {
 
 TEST(VideoDecoderOpenTest, ANameThatLooksLikeAProtocolIsStillALocalFile) {
     testsupport::TempFolder folder;
-    MakeClip(folder / "clip.webm");
-    std::filesystem::copy_file(folder / "clip.webm", folder / "subfile:clip.webm");
+    std::filesystem::copy_file(ClipFile("clip.webm"), folder / "subfile:clip.webm");
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
     double duration = 0;
-    EXPECT_NO_THROW(duration = VideoDecoder("subfile:clip.webm", "video/subfile:clip.webm").Duration());
+    EXPECT_NO_THROW(duration = VideoDecoder::Open("subfile:clip.webm", "video/subfile:clip.webm")->Duration());
     EXPECT_NEAR(duration, CLIP_SECONDS, 0.1);
     std::filesystem::current_path(before);
 }

@@ -60,9 +60,8 @@ int PlayingChannel() {
 class VideoPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MakeClip(folder / "clip.webm");
         clip.SetIdentity("video/clip.webm", "VideoClip", "video/clip.webm");
-        clip.SetFullPath(folder / "clip.webm");
+        clip.SetFullPath(ClipFile("clip.webm"));
 
         canvas = &runner.CreateObject("Canvas");
         canvas->ReplaceTransform<RectTransform>();
@@ -268,7 +267,7 @@ TEST(VideoPlayerContentTest, APlayerAuthoredInASceneStartsOnAwakeWithItsImageAnd
     testsupport::TempFolder folder;
     std::filesystem::create_directories(folder / "scenes");
     std::filesystem::create_directories(folder / "video");
-    MakeClip(folder / "video/intro.webm");
+    std::filesystem::copy_file(ClipFile("clip.webm"), folder / "video/intro.webm");
     testsupport::TempFolder::Write(folder / "pack.json",
                                    R"({"name": "Video pack", "version": "1", "firstScene": "Main", "scenes": ["Main"]})");
     testsupport::TempFolder::Write(folder / "scenes/Main.json", R"({"objects": [{
@@ -317,11 +316,9 @@ TEST(VideoPlayerContentTest, APlayerAuthoredInASceneStartsOnAwakeWithItsImageAnd
 
 TEST(VideoPlayerSilentTest, WithoutASoundDeviceTheSourceStillFollowsTheVideo) {
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-driver", 1), 0);  // this test's process only
-    testsupport::TempFolder folder;
-    MakeClip(folder / "clip.webm");
     VideoClip clip;
     clip.SetIdentity("video/clip.webm", "VideoClip", "video/clip.webm");
-    clip.SetFullPath(folder / "clip.webm");
+    clip.SetFullPath(ClipFile("clip.webm"));
     HeadlessRunner runner;
     AudioSystem audio;
     ASSERT_FALSE(audio.HasDevice());

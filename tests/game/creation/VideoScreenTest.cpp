@@ -22,14 +22,13 @@ namespace {
 using engine::videotest::CLIP_SECONDS;
 
 // The video screen as content lays it out (the manager and its player on one object, the visible
-// root with the backdrop and the picture under it), a real 3 s clip made with ffmpeg, the video's
+// root with the backdrop and the picture under it), the 3 s test clip, the video's
 // requirement, and background music playing. The game manager has no dilemmas.
 class VideoRig : public Rig {
 public:
     VideoRig() {
-        engine::videotest::MakeClip(folder.Path() / "story.webm");
         clip.SetIdentity("video/story.webm", "VideoClip");
-        clip.SetFullPath(folder.Path() / "story.webm");
+        clip.SetFullPath(engine::videotest::ClipFile("clip.webm"));
         requirement.SetIdentity("requirements/story_watched", "QuestionnaireRequirement");
         video.SetIdentity("videos/story", "VideoEvent");
         video.Video = &clip;
