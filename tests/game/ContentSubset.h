@@ -23,9 +23,9 @@ public:
         std::ofstream(_pack / "scenes/Empty.json") << R"({"objects": []})";
     }
 
-    // The repository's content folder, two folders above this file.
+    // The repository's content folder.
     static std::filesystem::path BundledContent() {
-        return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+        return std::filesystem::path(CROSSWAY_CONTENT_DIR);
     }
 
     // One template, by the name the pack gives it ("screens/quiz").

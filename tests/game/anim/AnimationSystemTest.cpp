@@ -130,7 +130,7 @@ struct Blocker {
     void (*release)(AnimRig&);
 };
 
-std::filesystem::path DemoVideo() { return std::filesystem::path(__FILE__).parent_path() / "../../../content/video/demo.webm"; }
+std::filesystem::path DemoVideo() { return std::filesystem::path(CROSSWAY_CONTENT_DIR) / "video/demo.webm"; }
 
 void PrintTo(const Blocker& c, std::ostream* out) { *out << c.name; }
 

@@ -119,7 +119,7 @@ TEST_F(ContentSmallPack, ReferencesResolveToTheSameObjectsAndTheCatalogueServesL
 }
 
 // The demo chapter's content assets, loaded on their own (the pack's scenes need the whole game).
-std::filesystem::path DemoContent() { return std::filesystem::path(__FILE__).parent_path() / "../../../content"; }
+std::filesystem::path DemoContent() { return std::filesystem::path(CROSSWAY_CONTENT_DIR); }
 
 // The folders of content assets this part of the game authors.
 bool IsContentModelFile(const std::string& file) {

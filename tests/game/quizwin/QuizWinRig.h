@@ -136,7 +136,7 @@ protected:
     }
 
     void WritePack() {
-        const fs::path art = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content/art/topbar";
+        const fs::path art = fs::path(CROSSWAY_CONTENT_DIR) / "art/topbar";
         folder.WriteManifest(R"("Game", "Intro")", "Game");
         folder.Write("scenes/Game.json", FIXTURE_SCENE);
         folder.Write("scenes/Intro.json", R"({"objects": [{"name": "Title"}]})");
