@@ -121,8 +121,10 @@ private:
     // False (nothing drawn) when the quad is not an upright rectangle showing whole texels.
     bool DrawUprightQuad(const Texture& texture, const std::array<Vector2, 4>& corners, const PixelRect& uv,
                          const Color& tint);
+    // Blends, except that an opaque texture at full alpha, or any texture when replace is set,
+    // overwrites what is under it.
     void CopyTinted(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, int flip,
-                    const SDL_Color& tint);
+                    const SDL_Color& tint, bool replace = false);
     void CopyUnderSoftwareClip(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip,
                                const SDL_Color& tint);
 
