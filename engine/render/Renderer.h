@@ -34,7 +34,9 @@ struct PixelRect {
 };
 
 // A texture owned by the renderer that made it. One that outlives its renderer is a dead handle:
-// destroying it then does nothing (the renderer took the SDL texture with it).
+// destroying it then does nothing (the renderer took the SDL texture with it). One without an alpha
+// channel rests unblended (SDL_BLENDMODE_NONE): drawn at full alpha it is copied, which gives the
+// blend's pixels far faster; see-through draws of it blend.
 class Texture {
 public:
     Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
