@@ -36,7 +36,7 @@ AudioSource::Voice AudioSource::Start(AudioClip& clip, bool loop, float scale) {
     double length = 0;
     if (audio) {
         length = audio->LengthOf(clip);
-        if (Mix_Chunk* chunk = audio->ChunkFor(clip)) voice.channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (Mix_Chunk* chunk = audio->ChunkFor(clip)) voice.channel = audio->Play(chunk, loop ? -1 : 0);
     }
     voice.endsAt = Time::UnscaledTime() + length;
     if (length <= 0) voice.loops = false;  // nothing to repeat
@@ -101,7 +101,7 @@ void AudioSource::PlaySamples(std::shared_ptr<const std::vector<std::uint8_t>> s
         // The mixer only reads the buffer; it stays alive in samples_ while the chunk exists.
         samplesChunk_ = Mix_QuickLoad_RAW(const_cast<std::uint8_t*>(samples_->data()),
                                           static_cast<Uint32>(samples_->size()));
-        if (samplesChunk_) main_.channel = Mix_PlayChannel(-1, samplesChunk_, 0);
+        if (samplesChunk_) main_.channel = audio->Play(samplesChunk_, 0);
     }
     main_.endsAt = Time::UnscaledTime() + seconds;
     playing_ = true;

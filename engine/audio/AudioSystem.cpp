@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -14,6 +16,16 @@ namespace engine {
 namespace {
 AudioSystem* current = nullptr;
 constexpr int CHANNELS = 32;
+// SDL 2 numbers open audio devices from 1 and keeps at most 16.
+constexpr SDL_AudioDeviceID LAST_DEVICE_ID = 16;
+
+std::vector<SDL_AudioDeviceID> RunningDevices() {
+    std::vector<SDL_AudioDeviceID> running;
+    for (SDL_AudioDeviceID id = 1; id <= LAST_DEVICE_ID; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) running.push_back(id);
+    }
+    return running;
+}
 }  // namespace
 
 AudioSystem::AudioSystem() {
@@ -24,6 +36,7 @@ AudioSystem::AudioSystem() {
         return;
     }
     Mix_Init(MIX_INIT_OGG);
+    const std::vector<SDL_AudioDeviceID> before = RunningDevices();
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(std::string("No audio device: the game runs silent (SDL: ") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -32,10 +45,24 @@ AudioSystem::AudioSystem() {
     Mix_AllocateChannels(CHANNELS);
     Mix_QuerySpec(&frequency_, &format_, &channels_);
     open_ = true;
+    // SDL_mixer does not say which device it opened: it is the one that started running.
+    std::vector<SDL_AudioDeviceID> opened = RunningDevices();
+    std::erase_if(opened, [&](SDL_AudioDeviceID id) { return std::find(before.begin(), before.end(), id) != before.end(); });
+    if (opened.size() != 1) {
+        Log::Warning("The sound device SDL_mixer opened is not the one new device SDL lists; it keeps running while "
+                     "nothing plays");
+        return;
+    }
+    device_ = opened.front();
+    Mix_ChannelFinished(&AudioSystem::OnChannelFinished);
+    SDL_LockAudioDevice(device_);
+    PauseWhenIdle(-1);
+    SDL_UnlockAudioDevice(device_);
 }
 
 AudioSystem::~AudioSystem() {
     if (open_) {
+        Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : chunks_) {
             if (chunk) Mix_FreeChunk(chunk);
@@ -79,6 +106,34 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
 double AudioSystem::LengthOf(const AudioClip& clip) {
     ChunkFor(clip);
     return lengths_[&clip];
+}
+
+int AudioSystem::Play(Mix_Chunk* chunk, int loops) {
+    if (!open_ || !chunk) return -1;
+    if (!device_) return Mix_PlayChannel(-1, chunk, loops);
+    // Under the device's lock (the mixer's too), so that a channel ending on the mixer's thread
+    // cannot pause the device between the resume and the start.
+    SDL_LockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+    const int channel = Mix_PlayChannel(-1, chunk, loops);
+    PauseWhenIdle(-1);  // nothing started: no free channel, or an empty chunk
+    SDL_UnlockAudioDevice(device_);
+    return channel;
+}
+
+bool AudioSystem::DevicePaused() const { return device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED; }
+
+void AudioSystem::PauseWhenIdle(int endingChannel) const {
+    if (!device_ || Mix_PlayingMusic()) return;
+    for (int channel = 0; channel < CHANNELS; ++channel) {
+        // A halted channel reports its end while it still counts as playing.
+        if (channel != endingChannel && Mix_Playing(channel)) return;
+    }
+    SDL_PauseAudioDevice(device_, 1);
+}
+
+void AudioSystem::OnChannelFinished(int channel) {
+    if (current) current->PauseWhenIdle(channel);
 }
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 // process; made by the program (and by tests) before sources play. When no audio device opens the
 // game runs silent with one warning: sources still keep their play state on the real-time clock,
 // so headless and windowed runs agree.
+//
+// While no mixer channel and no music plays the sound device is paused, so an idle game mixes no
+// silence: every sound starts through Play, which resumes it, and the mixer's report of a channel
+// that ended (played out, halted or freed) pauses it again.
 #include <map>
 #include <memory>
 
@@ -37,8 +41,21 @@ public:
     // The clip's length in seconds (0 when it cannot be read).
     double LengthOf(const AudioClip& clip);
 
+    // Resumes the device and plays the chunk on a free mixer channel, loops extra times (-1 for
+    // ever); the channel, or -1 when there is no device or no free channel.
+    int Play(Mix_Chunk* chunk, int loops);
+    // Whether the device is paused because nothing plays; false without a device.
+    bool DevicePaused() const;
+
 private:
+    // Pauses the device when no channel other than the one given and no music plays. Called with
+    // the device locked, also from the mixer's thread.
+    void PauseWhenIdle(int endingChannel) const;
+    static void OnChannelFinished(int channel);
+
     bool open_ = false;
+    unsigned device_ = 0;  // the SDL device the mixer opened; 0 when it cannot be told
+
     bool muted_ = false;
     float masterVolume_ = 1;
     int frequency_ = 0;

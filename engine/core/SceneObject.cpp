@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::SwapTransform(std::unique_ptr<Transform> transform) {
+    SceneChanges::Note();
     transform->owner_ = this;
     transform->CopyLocalFrom(*transform_);
     for (auto& component : components_) {
@@ -62,6 +64,7 @@ void SceneObject::UpdateActiveInHierarchy() {
     const bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    SceneChanges::Note();
     World& world = GetWorld();
     if (!now) world.OnDeactivated(*this);
     // Callbacks may change the lists; walk copies and skip what has gone.
@@ -127,6 +130,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
     const size_t from = SiblingIndex();
     index = std::min(index, siblings.size() - 1);
     if (from == index) return;
+    SceneChanges::Note();
     auto self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
@@ -147,6 +151,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == this) {
+            SceneChanges::Note();
             std::unique_ptr<SceneObject> self = std::move(*it);
             siblings.erase(it);
             parent_ = nullptr;
@@ -162,6 +167,7 @@ void SceneObject::SetSceneRecursive(Scene& scene) {
 }
 
 void SceneObject::AdoptInto(SceneObject* parent, Scene& scene, std::unique_ptr<SceneObject> self) {
+    SceneChanges::Note();
     parent_ = parent;
     if (scene_ != &scene) SetSceneRecursive(scene);
     (parent ? parent->children_ : scene.roots_).push_back(std::move(self));

@@ -3,6 +3,7 @@
 // depth), rotation in degrees about the depth axis and scale, each relative to the parent object.
 // Every scene object has exactly one; it cannot be destroyed on its own.
 #include "engine/core/Component.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -11,11 +12,11 @@ namespace engine {
 class Transform : public Component {
 public:
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position) { SceneChanges::Assign(localPosition_, position); }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) { SceneChanges::Assign(localRotation_, degrees); }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale) { SceneChanges::Assign(localScale_, scale); }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& position);

@@ -5,6 +5,7 @@
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneChanges.h"
 
 namespace engine {
 namespace {
@@ -200,6 +201,7 @@ void World::DestroyObjectNow(SceneObject& object) {
 
 void World::DestroyComponentNow(Component& component) {
     if (!component.IsAlive()) return;
+    SceneChanges::Note();
     SceneObject& owner = component.Owner();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviour->StopAllRoutines();
@@ -263,9 +265,11 @@ void World::Sync(Behaviour& behaviour) {
     const bool wanted = owner.ActiveInHierarchy() && behaviour.enabled_;
     if (wanted && !behaviour.enableCalled_) {
         if (behaviour.pendingDestroy_) return;
+        SceneChanges::Note();
         behaviour.enableCalled_ = true;
         Guarded(&behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
     } else if (!wanted && behaviour.enableCalled_) {
+        SceneChanges::Note();
         behaviour.enableCalled_ = false;
         Guarded(&behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
     }

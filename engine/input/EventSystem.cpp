@@ -1,6 +1,7 @@
 #include "engine/input/EventSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/IBeginDragHandler.h"
@@ -36,6 +37,7 @@ void EventSystem::OnEnable() {
         return;
     }
     current = this;
+    hoverSeen_ = false;
 }
 
 void EventSystem::OnDisable() {
@@ -178,8 +180,20 @@ void EventSystem::Release(PointerEventData& data, bool cancelled) {
 }
 
 void EventSystem::UpdateHover(const InputSystem& input) {
+    const bool present = input.MousePresent();
+    const Vector2 position = input.MousePosition();
+    // Read before the raycast: what the enter and exit handlers change is seen next frame.
+    const std::uint64_t changes = SceneChanges::Count();
+    if (hoverSeen_ && present == hoverMousePresent_ && position.x == hoverMousePosition_.x &&
+        position.y == hoverMousePosition_.y && changes == hoverSceneChanges_) {
+        return;
+    }
+    hoverSeen_ = true;
+    hoverMousePresent_ = present;
+    hoverMousePosition_ = position;
+    hoverSceneChanges_ = changes;
     SceneObject* now = nullptr;
-    if (input.MousePresent()) now = ExecuteEvents::FindHandlerObject<IPointerEnterHandler>(RaycastTop(input.MousePosition()));
+    if (present) now = ExecuteEvents::FindHandlerObject<IPointerEnterHandler>(RaycastTop(position));
     SceneObject* before = hovered_.Get();
     if (now == before) return;
     PointerEventData data;

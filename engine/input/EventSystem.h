@@ -13,8 +13,12 @@
 //   release   OnPointerUp on the object that took the press; OnPointerClick when the click handler
 //             under the pointer is the one remembered and no drag began; OnEndDrag if one began
 // A cancelled touch gets OnPointerUp and OnEndDrag but no click. The mouse also gets OnPointerEnter
-// and OnPointerExit as it moves over handlers. Only active and enabled behaviours get events.
-// Raycasts see the UI of the whole world, in the order UiSystem draws it.
+// and OnPointerExit as it moves over handlers, or as handlers come and go under it; the hover
+// raycast runs only in frames after the mouse moved, appeared or went, or the scene changed
+// (SceneChanges), so a graphic whose hit area changes otherwise must note a change. Only active and
+// enabled behaviours get events. Raycasts see the UI of the whole world, in the order UiSystem
+// draws it.
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -72,6 +76,11 @@ private:
     int _pixelDragThreshold = DEFAULT_DRAG_THRESHOLD;
     Ref<SceneObject> selected_;
     Ref<SceneObject> hovered_;  // the enter handler the mouse is over
+    // What the last hover raycast saw; hoverSeen_ false until there is one.
+    bool hoverSeen_ = false;
+    bool hoverMousePresent_ = false;
+    Vector2 hoverMousePosition_;
+    std::uint64_t hoverSceneChanges_ = 0;
     mutable std::unique_ptr<UiSystem> raycaster_;  // answers raycasts for the owner's world
     // Presses in progress by fingerId; shared so that a handler's data outlives a change to the map.
     std::map<int, std::shared_ptr<PointerEventData>> pointers_;

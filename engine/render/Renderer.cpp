@@ -23,6 +23,16 @@ std::uint8_t ToByte(float channel) {
 
 SDL_Color ToSdl(const Color& color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
 
+// A texture without an alpha channel (an opaque picture: SDL gives a surface with a colour key an
+// alpha channel) drawn at full alpha covers what is under it, so it is copied without blending:
+// the same pixels, but SDL's software blend of such a texture is over ten times slower than its
+// copy. See-through draws blend.
+SDL_BlendMode BlendFor(SDL_Texture* texture, Uint8 alpha) {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    return alpha == 255 && !SDL_ISPIXELFORMAT_ALPHA(format) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
 std::string Describe(const Sprite& sprite) {
     const std::string file = sprite.FullPath().string();
     if (sprite.Name().empty()) return "'" + file + "'";
@@ -144,10 +154,13 @@ void Renderer::DrawTriangles(const Texture* texture, const std::vector<Vertex>& 
         for (size_t i = 0; i < sequential.size(); ++i) sequential[i] = static_cast<int>(i);
         drawIndices = &sequential;
     }
+    // Triangles always blend: their vertex colours may make any texture see-through.
+    if (handle) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     if (SDL_RenderGeometry(renderer_, handle, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
                            drawIndices->data(), static_cast<int>(drawIndices->size())) != 0) {
         Log::Error(std::string("drawing triangles failed (SDL: ") + SDL_GetError() + ")");
     }
+    if (handle) SDL_SetTextureBlendMode(handle, BlendFor(handle, 255));
 }
 
 void Renderer::DrawQuad(const Texture* texture, const std::array<Vector2, 4>& corners, const PixelRect& uv,
@@ -192,15 +205,19 @@ bool Renderer::DrawUprightQuad(const Texture& texture, const std::array<Vector2,
 }
 
 void Renderer::CopyTinted(SDL_Texture* handle, const SDL_Rect* source, const SDL_FRect& target, int flip,
-                          const SDL_Color& tint) {
-    // SDL takes the colour into the queued copy, so the texture can go back to untinted at once.
+                          const SDL_Color& tint, bool replace) {
+    // SDL takes the colour and blend mode into the queued copy, so the texture can go back to its
+    // resting state at once.
+    const SDL_BlendMode resting = BlendFor(handle, 255);
     SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(handle, tint.a);
+    SDL_SetTextureBlendMode(handle, replace ? SDL_BLENDMODE_NONE : BlendFor(handle, tint.a));
     if (SDL_RenderCopyExF(renderer_, handle, source, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
         Log::Error(std::string("drawing a texture failed (SDL: ") + SDL_GetError() + ")");
     }
     SDL_SetTextureColorMod(handle, 255, 255, 255);
     SDL_SetTextureAlphaMod(handle, 255);
+    SDL_SetTextureBlendMode(handle, resting);
 }
 
 // SDL's software copy clips a stretched texture by rounding the source rectangle to whole texels,
@@ -232,11 +249,9 @@ void Renderer::CopyUnderSoftwareClip(SDL_Texture* handle, const SDL_Rect& source
     SDL_SetRenderTarget(renderer_, scratch);  // SDL keeps the main target's clip for the way back
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
     const SDL_FRect shifted{target.x - static_cast<float>(visible.x), target.y - static_cast<float>(visible.y),
                             target.w, target.h};
-    CopyTinted(handle, &source, shifted, flip, {255, 255, 255, 255});
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    CopyTinted(handle, &source, shifted, flip, {255, 255, 255, 255}, true);
     SDL_SetRenderTarget(renderer_, nullptr);
     CopyTinted(scratch, nullptr,
                {static_cast<float>(visible.x), static_cast<float>(visible.y), static_cast<float>(visible.w),
@@ -318,7 +333,7 @@ void Renderer::Present() {
 std::unique_ptr<Texture> Renderer::Wrap(SDL_Texture* handle) const {
     int width = 0, height = 0;
     SDL_QueryTexture(handle, nullptr, nullptr, &width, &height);
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(handle, BlendFor(handle, 255));
     // Smooth scaling on the screen; the software renderer keeps nearest texels, which is faster and
     // gives exact colours to pixel tests.
     SDL_SetTextureScaleMode(handle, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

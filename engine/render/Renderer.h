@@ -34,7 +34,9 @@ struct PixelRect {
 };
 
 // A texture owned by the renderer that made it. One that outlives its renderer is a dead handle:
-// destroying it then does nothing (the renderer took the SDL texture with it).
+// destroying it then does nothing (the renderer took the SDL texture with it). One without an alpha
+// channel rests unblended (SDL_BLENDMODE_NONE): drawn at full alpha it is copied, which gives the
+// blend's pixels far faster; see-through draws of it blend.
 class Texture {
 public:
     Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
@@ -121,8 +123,10 @@ private:
     // False (nothing drawn) when the quad is not an upright rectangle showing whole texels.
     bool DrawUprightQuad(const Texture& texture, const std::array<Vector2, 4>& corners, const PixelRect& uv,
                          const Color& tint);
+    // Blends, except that an opaque texture at full alpha, or any texture when replace is set,
+    // overwrites what is under it.
     void CopyTinted(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, int flip,
-                    const SDL_Color& tint);
+                    const SDL_Color& tint, bool replace = false);
     void CopyUnderSoftwareClip(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip,
                                const SDL_Color& tint);
 

@@ -17,7 +17,7 @@ Vector2& CurrentScreenSize() {
 
 Vector2 Canvas::ScreenSize() { return CurrentScreenSize(); }
 
-void Canvas::SetScreenSize(const Vector2& pixels) { CurrentScreenSize() = pixels; }
+void Canvas::SetScreenSize(const Vector2& pixels) { SceneChanges::Assign(CurrentScreenSize(), pixels); }
 
 float Canvas::ScaleFactor() const {
     const Vector2 screen = ScreenSize();

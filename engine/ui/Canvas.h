@@ -4,6 +4,7 @@
 // width (0) and the height (1) of the screen. The canvas's own rectangle always covers the screen.
 // Elements are drawn in hierarchy order (later siblings on top); canvases by sorting order.
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -11,13 +12,13 @@ namespace engine {
 class Canvas : public Behaviour {
 public:
     Vector2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(const Vector2& value) { _referenceResolution = value; }
+    void SetReferenceResolution(const Vector2& value) { SceneChanges::Assign(_referenceResolution, value); }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     // 0 matches the width, 1 the height; values outside 0..1 are clamped when used.
-    void SetMatchWidthOrHeight(float value) { _matchWidthOrHeight = value; }
+    void SetMatchWidthOrHeight(float value) { SceneChanges::Assign(_matchWidthOrHeight, value); }
     int SortingOrder() const { return _sortingOrder; }
     // Higher orders draw later (on top) and are hit first.
-    void SetSortingOrder(int value) { _sortingOrder = value; }
+    void SetSortingOrder(int value) { SceneChanges::Assign(_sortingOrder, value); }
     // Screen pixels per canvas unit for the current screen size:
     // 2 ^ lerp(log2(screen.w / ref.w), log2(screen.h / ref.h), match). 1 when either size has no area.
     float ScaleFactor() const;

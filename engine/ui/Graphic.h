@@ -3,6 +3,7 @@
 // hit it. It lives on an object whose transform is a RectTransform under a Canvas; the UI system
 // calls Draw once a frame for each active and enabled graphic, in hierarchy order.
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
@@ -16,7 +17,7 @@ public:
     const engine::Color& Color() const { return _color; }
     void SetColor(const engine::Color& color) { _color = color; }
     bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool value) { _raycastTarget = value; }
+    void SetRaycastTarget(bool value) { SceneChanges::Assign(_raycastTarget, value); }
 
     // Draws into the renderer, whose pixels have y down; the screen size is Canvas::ScreenSize().
     virtual void Draw(Renderer& renderer) = 0;

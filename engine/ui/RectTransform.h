@@ -8,6 +8,7 @@
 // corner, y up. A canvas maps canvas units to screen pixels by its scale factor.
 #include <array>
 
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiMatrix.h"
@@ -27,15 +28,15 @@ struct UiRect {
 class RectTransform : public Transform {
 public:
     Vector2 AnchorMin() const { return anchorMin_; }
-    void SetAnchorMin(const Vector2& value) { anchorMin_ = value; }
+    void SetAnchorMin(const Vector2& value) { SceneChanges::Assign(anchorMin_, value); }
     Vector2 AnchorMax() const { return anchorMax_; }
-    void SetAnchorMax(const Vector2& value) { anchorMax_ = value; }
+    void SetAnchorMax(const Vector2& value) { SceneChanges::Assign(anchorMax_, value); }
     Vector2 Pivot() const { return pivot_; }
-    void SetPivot(const Vector2& value) { pivot_ = value; }
+    void SetPivot(const Vector2& value) { SceneChanges::Assign(pivot_, value); }
     Vector2 AnchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(const Vector2& value) { anchoredPosition_ = value; }
+    void SetAnchoredPosition(const Vector2& value) { SceneChanges::Assign(anchoredPosition_, value); }
     Vector2 SizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(const Vector2& value) { sizeDelta_ = value; }
+    void SetSizeDelta(const Vector2& value) { SceneChanges::Assign(sizeDelta_, value); }
 
     // Its rectangle in its own space, relative to the pivot (canvas units).
     UiRect Rect() const;

@@ -216,6 +216,117 @@ TEST_F(EventSystemTest, TheMouseEntersAndExitsHandlersAsItMoves) {
     EXPECT_THAT(journal, ElementsAre("a.Enter", "a.Down", "a.Up", "a.Click", "a.Exit", "b.Enter", "b.Exit"));
 }
 
+// An image that counts the raycasts that test it.
+class CountedImage : public Image {
+public:
+    mutable int tested = 0;
+    bool HitsScreenPoint(const Vector2& screen) const override {
+        ++tested;
+        return Image::HitsScreenPoint(screen);
+    }
+};
+
+TEST_F(EventSystemTest, AStillMouseOverAStillSceneIsNotRaycastAgain) {
+    SceneObject& box = scene.Box("box", {400, 300}, {100, 100});
+    auto& counted = box.AddComponent<CountedImage>();
+    Recorded(box).recordHover = true;
+    scene.MoveTo({400, 300});
+    const int afterMove = counted.tested;
+    EXPECT_GT(afterMove, 0);
+    scene.runner.Step(30);
+    EXPECT_EQ(counted.tested, afterMove);
+    box.GetComponent<Image>()->SetColor(Color::red);  // looks, not layout
+    scene.runner.Step();
+    EXPECT_EQ(counted.tested, afterMove);
+    scene.MoveTo({401, 300});
+    EXPECT_GT(counted.tested, afterMove);
+    EXPECT_THAT(journal, ElementsAre("box.Enter"));
+}
+
+// A handler box that starts out of reach of the mouse at (400, 300); reveal brings it under the
+// mouse, hide takes it away again, each in its own way. A handler made inactive or disabled hears no
+// exit, but the mouse has left it all the same and enters it anew.
+struct HoverCase {
+    const char* name;
+    void (*setUp)(SceneObject& box, SceneObject& cover);
+    void (*reveal)(SceneObject& box, SceneObject& cover);
+    void (*hide)(SceneObject& box, SceneObject& cover);
+    bool exitHeard = true;
+};
+void PrintTo(const HoverCase& c, std::ostream* out) { *out << c.name; }
+
+RectTransform& RectOf(SceneObject& object) { return *dynamic_cast<RectTransform*>(&object.GetTransform()); }
+
+class HoverUnderAStillMouseTest : public EventSystemTest, public ::testing::WithParamInterface<HoverCase> {};
+
+TEST_P(HoverUnderAStillMouseTest, EntersAndExitsAsTheSceneChanges) {
+    const HoverCase& c = GetParam();
+    SceneObject& box = scene.Box("box", {400, 300}, {100, 100});
+    Recorded(box).recordHover = true;
+    SceneObject& cover = scene.Box("cover", {100, 100}, {50, 50});  // a target without handlers
+    c.setUp(box, cover);
+    scene.MoveTo({400, 300});
+    scene.runner.Step(3);
+    ASSERT_THAT(journal, IsEmpty());
+    c.reveal(box, cover);
+    scene.runner.Step();
+    EXPECT_THAT(journal, ElementsAre("box.Enter"));
+    scene.runner.Step(3);
+    c.hide(box, cover);
+    scene.runner.Step(3);
+    c.reveal(box, cover);
+    scene.runner.Step();
+    if (c.exitHeard) {
+        EXPECT_THAT(journal, ElementsAre("box.Enter", "box.Exit", "box.Enter"));
+    } else {
+        EXPECT_THAT(journal, ElementsAre("box.Enter", "box.Enter"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HoverUnderAStillMouseTest,
+    ::testing::Values(
+        HoverCase{"activated", [](SceneObject& box, SceneObject&) { box.SetActive(false); },
+                  [](SceneObject& box, SceneObject&) { box.SetActive(true); },
+                  [](SceneObject& box, SceneObject&) { box.SetActive(false); }, false},
+        HoverCase{"handler_enabled", [](SceneObject& box, SceneObject&) { box.GetComponent<PointerRecorder>()->SetEnabled(false); },
+                  [](SceneObject& box, SceneObject&) { box.GetComponent<PointerRecorder>()->SetEnabled(true); },
+                  [](SceneObject& box, SceneObject&) { box.GetComponent<PointerRecorder>()->SetEnabled(false); }, false},
+        HoverCase{"moved_in", [](SceneObject& box, SceneObject&) { RectOf(box).SetAnchoredPosition({600, 300}); },
+                  [](SceneObject& box, SceneObject&) { RectOf(box).SetAnchoredPosition({420, 300}); },
+                  [](SceneObject& box, SceneObject&) { RectOf(box).SetAnchoredPosition({600, 300}); }},
+        HoverCase{"grown", [](SceneObject& box, SceneObject&) { RectOf(box).SetAnchoredPosition({300, 300}); },
+                  [](SceneObject& box, SceneObject&) { box.GetTransform().SetLocalScale({2.5f, 1, 1}); },
+                  [](SceneObject& box, SceneObject&) { box.GetTransform().SetLocalScale({1, 1, 1}); }},
+        HoverCase{"pivot_moved", [](SceneObject& box, SceneObject&) { RectOf(box).SetPivot({2, 0.5f}); },
+                  [](SceneObject& box, SceneObject&) { RectOf(box).SetPivot({0.5f, 0.5f}); },
+                  [](SceneObject& box, SceneObject&) { RectOf(box).SetPivot({-1, 0.5f}); }},
+        HoverCase{"raycast_target", [](SceneObject& box, SceneObject&) { box.GetComponent<Image>()->SetRaycastTarget(false); },
+                  [](SceneObject& box, SceneObject&) { box.GetComponent<Image>()->SetRaycastTarget(true); },
+                  [](SceneObject& box, SceneObject&) { box.GetComponent<Image>()->SetRaycastTarget(false); }},
+        HoverCase{"uncovered",
+                  [](SceneObject&, SceneObject& cover) {
+                      RectOf(cover).SetAnchoredPosition({400, 300});
+                      RectOf(cover).SetSizeDelta({200, 200});
+                  },
+                  [](SceneObject&, SceneObject& cover) { cover.SetAsFirstSibling(); },
+                  [](SceneObject&, SceneObject& cover) { cover.SetAsLastSibling(); }}),
+    [](const ::testing::TestParamInfo<HoverCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EventSystemTest, AnObjectMadeUnderAStillMouseIsEnteredAndOneDestroyedThereIsLeft) {
+    SceneObject& under = scene.Box("under", {400, 300}, {300, 300});
+    Recorded(under).recordHover = true;
+    scene.MoveTo({400, 300});
+    scene.runner.Step(3);
+    SceneObject& box = scene.Box("box", {400, 300}, {100, 100});
+    Recorded(box).recordHover = true;
+    scene.runner.Step();
+    Destroy(box);
+    scene.runner.Step(2);  // destroyed at the end of the first
+    // A destroyed handler hears no exit.
+    EXPECT_THAT(journal, ElementsAre("under.Enter", "under.Exit", "box.Enter", "under.Enter"));
+}
+
 TEST_F(EventSystemTest, AnExceptionInAHandlerIsLoggedAndTheFrameGoesOn) {
     struct Throwing : Behaviour, IPointerDownHandler {
         void OnPointerDown(PointerEventData&) override { throw std::runtime_error("handler broke"); }
