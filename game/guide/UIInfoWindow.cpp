@@ -87,7 +87,7 @@ void UIInfoWindow::EnterWindow(TutorialMessage* message) {
     }
     StartToggle(true);
     const int count = static_cast<int>(message->Lines.size());
-    pageIndex = message->SelectOneAtRandom ? engine::Random::Range(0, count) : 0;
+    pageIndex = message->SelectOneAtRandom ? engine::Random::Decisions().Range(0, count) : 0;
     currentTutorial = message;
     ShowPage();
     ActivePageButtonsBasedOnPage();
