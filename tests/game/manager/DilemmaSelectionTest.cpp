@@ -273,9 +273,11 @@ TEST_F(ManagerTest, AnotherDilemmaComesFromTheCurrentLocationAndIsNeverTheCurren
         manager->CurrentDilemma = &asked;
         Take();
         // This test has no screen manager: the picked dilemma announces itself, then finds no
-        // screen to show it on.
-        EXPECT_THROW(GameManager::OpenAnotherDilemmaAtLocation(), engine::MissingReferenceError);
+        // screen to show it on, and no map either; both are logged.
+        runner.Log().Clear();
+        GameManager::OpenAnotherDilemmaAtLocation();
         EXPECT_EQ(Take(), Journal{"event:DilemmaOpen"});
+        EXPECT_EQ(runner.Log().Count(engine::LogLevel::Error, "no screen manager is running"), 2);
         ASSERT_NE(manager->CurrentDilemma, nullptr);
         picked.insert(manager->CurrentDilemma->Name());
     }
