@@ -27,6 +27,14 @@ int UIInfoWindow::pageIndex = 0;
 bool UIInfoWindow::isOpened = false;
 std::vector<TutorialMessage*> UIInfoWindow::_previousTutorials;
 
+void UIInfoWindow::ResetStatics() {
+    instance = nullptr;
+    currentTutorial = nullptr;
+    pageIndex = 0;
+    isOpened = false;
+    _previousTutorials.clear();
+}
+
 namespace {
 
 const char* const DEFAULT_TUTORIAL_HEADLINE = "Tutorial";
