@@ -128,7 +128,8 @@ public:
     // throws MiniGameRunning is left false, so the map is not left waiting for a minigame that never
     // runs.
     void StartMiniGame(MiniGame startMinigame);
-    // The first quiz of the database whatever the type; throws IndexOutOfRangeError without quizzes.
+    // The first quiz of the database whatever the type; throws IndexOutOfRangeError without quizzes
+    // and InvalidOperationError without a database.
     static Quiz* GetQuiz(GameValueType gameValue);
     static void StartQuiz(Quiz* quiz, GameValueType gameValueType);
     // The win-dilemma rule: once no must-happen dilemma can be offered any more, the win dilemma of
