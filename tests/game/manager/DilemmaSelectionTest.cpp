@@ -91,10 +91,19 @@ TEST_F(ManagerTest, FiveFreshDilemmasGiveThreeLocationsADifferentThreeEachTimeAn
     }
     EXPECT_GT(offers.size(), 3u) << "the three are drawn at random";
 
+    // The same seed repeats the offers, whatever decoration drew and however many frames ran.
     engine::Random::InitState(99);
     const auto first = Names(GameManager::GetActiveDilemmas(LocationType::Home));
-    engine::Random::InitState(99);
-    EXPECT_EQ(Names(GameManager::GetActiveDilemmas(LocationType::Home)), first);
+    const auto second = Names(GameManager::GetActiveDilemmas(LocationType::Home));
+    for (int decoration : {0, 1, 250}) {
+        SCOPED_TRACE(decoration);
+        engine::Random::InitState(99);
+        for (int i = 0; i < decoration; ++i) engine::Random::Range(-1.0f, 1.0f);
+        runner.Step(decoration % 7);
+        EXPECT_EQ(Names(GameManager::GetActiveDilemmas(LocationType::Home)), first);
+        for (int i = 0; i < decoration; ++i) engine::Random::InsideUnitCircle();
+        EXPECT_EQ(Names(GameManager::GetActiveDilemmas(LocationType::Home)), second);
+    }
 }
 
 TEST_F(ManagerTest, ADilemmaAtTheCurrentLocationIsNeverOfferedHoweverItRanks) {
