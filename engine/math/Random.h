@@ -1,8 +1,13 @@
 #pragma once
-// The game's random numbers: a static facade over one process-wide RandomSource. Every random draw
-// of the game goes through here so a test or a replay can fix the sequence with InitState(seed).
-// The process source starts seeded from std::random_device. Not thread-safe (main thread only).
-// Ids that must stay unique even under a fixed seed use Guid::NewGuid, which has its own generator.
+// The game's random numbers: a static facade over two process-wide RandomSources.
+//  - The decoration source (the facade's own calls, Source()) serves whatever may draw any number
+//    of times a play: particles, wiggles, bounces, floating, sound variants.
+//  - The decisions source (Decisions()) serves only the draws that decide what the player is
+//    offered or shown as content: dilemma offers, follow-ups, tutorial page picks. Nothing that runs
+//    per frame draws from it, so with a fixed seed a play gets the same decisions however many
+//    frames ran in between (in a window, headless, with or without screenshots).
+// InitState(seed) seeds both; unseeded they start from std::random_device. Not thread-safe (main
+// thread only). Ids that must stay unique even under a fixed seed use Guid::NewGuid instead.
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +18,9 @@ namespace engine {
 
 class Random {
 public:
-    // Reseeds the process-wide source: the same seed gives the same draws.
-    static void InitState(std::uint32_t seed) { Source().Seed(seed); }
+    // Reseeds both process-wide sources: the same seed gives the same draws on each, and the two
+    // sources give different sequences.
+    static void InitState(std::uint32_t seed);
     // 0..1 inclusive.
     static float Value() { return Source().Value(); }
     // min..max inclusive.
@@ -28,8 +34,10 @@ public:
         Source().Shuffle(items);
     }
 
-    // The process-wide source.
+    // The decoration source, the one the calls above draw from.
     static RandomSource& Source();
+    // The source of game decisions (see the top of this file).
+    static RandomSource& Decisions();
 
     Random() = delete;
 };

@@ -1,17 +1,38 @@
 #include "engine/testing/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Errors.h"
 #include "engine/math/Random.h"
 
 namespace engine {
 
+namespace {
+
+std::vector<void (*)()>& Resets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
+}  // namespace
+
+void HeadlessRunner::AddReset(void (*reset)()) {
+    std::vector<void (*)()>& resets = Resets();
+    if (reset && std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
+}
+
+void HeadlessRunner::RunResets() {
+    for (void (*reset)() : Resets()) reset();
+}
+
 HeadlessRunner::HeadlessRunner(double frameDeltaSeconds, std::uint32_t seed, bool echoLog)
     : frameDelta_(frameDeltaSeconds), echoWas_(Log::StderrEnabled()) {
     SetFrameDelta(frameDeltaSeconds);
     Log::SetStderrEnabled(echoLog);
     Random::InitState(seed);
+    RunResets();
     platform_ = std::make_unique<FakePlatform>();
     Platform::SetCurrent(platform_.get());
     world_ = std::make_unique<World>();
@@ -19,6 +40,7 @@ HeadlessRunner::HeadlessRunner(double frameDeltaSeconds, std::uint32_t seed, boo
 
 HeadlessRunner::~HeadlessRunner() {
     world_.reset();
+    RunResets();
     Platform::SetCurrent(nullptr);
     platform_.reset();
     Log::SetStderrEnabled(echoWas_);

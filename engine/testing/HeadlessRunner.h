@@ -25,6 +25,12 @@ public:
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
+    // Process-wide state of the code under test (its statics) that every runner puts back as it is
+    // made and again once its world is gone, so the cases of one test program start alike whether
+    // they run one per process or all in one. Added once per program (adding one twice keeps one),
+    // typically from static initialisation; run in the order added.
+    static void AddReset(void (*reset)());
+
     World& GetWorld() { return *world_; }
     FakePlatform& Platform() { return *platform_; }
     LogCapture& Log() { return log_; }
@@ -49,6 +55,8 @@ public:
     bool RunUntil(const std::function<bool()>& condition, double timeoutRealSeconds);
 
 private:
+    static void RunResets();
+
     double frameDelta_;
     double realTime_ = 0;
     bool echoWas_;

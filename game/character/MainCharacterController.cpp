@@ -43,6 +43,27 @@ size_t NextIndex(const T* current, const std::vector<T*>& list, int& currentInde
 
 }  // namespace
 
+void MainCharacterController::ResetStatics() {
+    Instance = nullptr;
+    CharacterName.clear();
+    Gender = Sex::Male;
+    CharacterSprite = nullptr;
+    GameValues.clear();
+    OnUniqueUpdate.RemoveAllListeners();
+    OnGirlBodyUpdate.RemoveAllListeners();
+    OnBoyBodyUpdate.RemoveAllListeners();
+    OnGirlHeadUpdate.RemoveAllListeners();
+    OnBoyHeadUpdate.RemoveAllListeners();
+    OnGirlUnique.RemoveAllListeners();
+    currentGirlHead = nullptr;
+    currentBoyHead = nullptr;
+    currentGirlUpperbody = nullptr;
+    currentBoyUpperbody = nullptr;
+    currentGirlLowerBody = nullptr;
+    currentBoyLowerbody = nullptr;
+    uniqueEnabled = false;
+}
+
 engine::Sprite* MainCharacterController::CurrentBoyHead() { return currentBoyHead; }
 void MainCharacterController::SetCurrentBoyHead(engine::Sprite* sprite) {
     currentBoyHead = sprite;

@@ -61,6 +61,9 @@ public:
     static SpriteSet* CurrentBoyLowerbody();
     static void SetCurrentBoyLowerbody(SpriteSet* set);
     static bool UniqueEnabled();
+    // Puts the process-wide statics (name, sex, selections, the update events' listeners) back to
+    // their values at process start; for tests that share a process (see GameStatics).
+    static void ResetStatics();
 
     // The puppet template for the player's sex (Female: the girl; Male and Other: the boy).
     // Throws InvalidOperationError while no controller has started.

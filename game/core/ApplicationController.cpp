@@ -1,5 +1,9 @@
 #include "game/core/ApplicationController.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Errors.h"
@@ -9,6 +13,7 @@
 #include "engine/data/SceneLoadOperation.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Platform.h"
+#include "game/anim/AnimationSystem.h"
 #include "game/character/MainCharacterController.h"
 #include "game/core/CanvasController.h"
 #include "game/core/EventSystemPersist.h"
@@ -27,16 +32,27 @@ const char* KEY_SESSION_ID = "sessionId";
 // The share of the load that counts as a full bar: progress 0.9 fills about 0.91.
 constexpr float FULL_PROGRESS = 0.99f;
 
-// Destroys the object a single instance sits on. The application controller survives every new
-// game, so when content put it on the same object only the instance itself goes.
-void DestroyInstanceObject(engine::Component* single) {
-    if (!single || single->IsDestroyPending()) return;
-    ApplicationController* controller = ApplicationController::instance.Get();
-    if (controller && &controller->Owner() == &single->Owner()) {
-        engine::Destroy(*single);
-        return;
+// Roots of the persistent scene that the program itself keeps for its services (the script player,
+// the input event system): they are no part of a game.
+constexpr std::string_view PROGRAM_OBJECTS[] = {"Engine"};
+
+bool IsProgramObject(const engine::SceneObject& root) {
+    return std::find(std::begin(PROGRAM_OBJECTS), std::end(PROGRAM_OBJECTS), root.Name()) != std::end(PROGRAM_OBJECTS);
+}
+
+// The game's single instances, each when present.
+std::vector<engine::Component*> GameSingles() {
+    return {Crossway::GameManager::Instance.Get(),   EventSystemPersist::Instance.Get(),
+            MainCamera::Instance.Get(),              Crossway::CanvasController::Instance.Get(),
+            MainCharacterController::Instance.Get(), AudioController::Instance.Get(),
+            AnimationSystem::Instance.Get()};
+}
+
+bool Contains(const engine::SceneObject& branch, const engine::SceneObject* object) {
+    for (; object; object = object->Parent()) {
+        if (object == &branch) return true;
     }
-    engine::Destroy(single->Owner());
+    return false;
 }
 
 }  // namespace
@@ -76,15 +92,26 @@ engine::Routine ApplicationController::LoadingScreen(std::shared_ptr<engine::Sce
 
 void ApplicationController::StartNewGame() {
     StartGame(INTRO_SCENE);
+    ApplicationController& controller = *instance;  // StartGame has thrown without one
 
-    // The single instances of the old game; the questionnaire screen, the animation system and the
-    // score sharing join this list when they are built.
-    const std::vector<engine::Component*> oldGame = {
-        Crossway::GameManager::Instance.Get(),  EventSystemPersist::Instance.Get(),
-        MainCamera::Instance.Get(),             Crossway::CanvasController::Instance.Get(),
-        MainCharacterController::Instance.Get(), AudioController::Instance.Get(),
-    };
-    for (engine::Component* single : oldGame) DestroyInstanceObject(single);
+    // Everything kept across loads belongs to the old game, but the program's own objects and this
+    // controller with its loading screen, which carry the load into the new one.
+    engine::SceneObject& own = controller.Owner();
+    for (engine::SceneObject* root : own.GetWorld().PersistentScene().Roots()) {
+        if (root->IsDestroyPending() || IsProgramObject(*root)) continue;
+        if (root != &own) {
+            engine::Destroy(*root);
+            continue;
+        }
+        // Its own object keeps what shows the loading screen (a canvas, the screen itself); single
+        // instances of the game that content put beside it go, and so do its other children.
+        for (engine::Component* single : GameSingles()) {
+            if (single && &single->Owner() == &own && !single->IsDestroyPending()) engine::Destroy(*single);
+        }
+        for (engine::SceneObject* child : own.Children()) {
+            if (!Contains(*child, controller.loadingScreen.Get())) engine::Destroy(*child);
+        }
+    }
 
     engine::KeyValueStore& prefs = engine::Platform::Current().Prefs();
     prefs.DeleteKey(KEY_USER_ID);

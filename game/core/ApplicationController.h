@@ -34,8 +34,10 @@ public:
     // ArgumentError from the scene manager before anything is shown; without an instance it throws
     // MissingReferenceError.
     static void StartGame(const std::string& sceneName);
-    // Loads "Intro", destroys the objects of the old game's single instances (each when present)
-    // and deletes the login keys "userId" and "sessionId" from the preferences.
+    // Loads "Intro" and destroys the old game: every object kept across scene loads but the
+    // program's own "Engine" object and this controller's object with its loading screen (a single
+    // instance of the game put beside the controller goes on its own). Deletes the login keys
+    // "userId" and "sessionId" from the preferences. The game's statics keep their values.
     static void StartNewGame();
 
     void Fields(engine::FieldVisitor& visitor) override;

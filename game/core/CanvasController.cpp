@@ -8,6 +8,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/input/Input.h"
 #include "game/core/GameManager.h"
+#include "game/core/Quiz.h"
 #include "game/screens/CommunityCenterScreen.h"
 #include "game/screens/DilemmaUI.h"
 #include "game/screens/EndScreen.h"
@@ -78,7 +79,19 @@ void CanvasController::OpenGameScreen(const std::string& name) {
 void CanvasController::OpenDilemma(Dilemma* d) { Screen(Manager().DilemmaUI, "DilemmaUI").OpenDilemma(d); }
 
 void CanvasController::OpenQuiz(Quiz* quiz, GameValueType gameValueType) {
-    Screen(Manager().QuizUI, "QuizUI").OpenQuiz(quiz, gameValueType);
+    UI::QuizUI& screen = Screen(Manager().QuizUI, "QuizUI");
+    try {
+        screen.OpenQuiz(quiz, gameValueType);
+    } catch (const std::exception& error) {
+        // The quiz opens over another screen: shutting it leaves the player there.
+        engine::Log::Error("the quiz " + (quiz ? "'" + quiz->Name() + "' " : std::string()) + "cannot be asked (" +
+                           engine::DescribeException(error) + "); the quiz screen closes");
+        try {
+            if (screen.IsOpen()) screen.Close();
+        } catch (const std::exception& closing) {
+            engine::Log::Error("the quiz screen cannot close either: " + engine::DescribeException(closing));
+        }
+    }
 }
 
 void CanvasController::OpenMap(LearningFlow* learningFlow) {
@@ -115,6 +128,32 @@ void CanvasController::DilemmaChoice(Crossway::DilemmaChoice* dilemmaChoice) {
     CanvasController& manager = Manager();
     // Owned by this object, not the dilemma screen, so it goes on when that screen closes.
     manager.StartRoutine(Screen(manager.DilemmaUI, "DilemmaUI").Choice(dilemmaChoice));
+}
+
+bool CanvasController::OpenOrShowMap(const std::string& what, const std::function<void()>& open) {
+    try {
+        open();
+        return true;
+    } catch (...) {
+        ShowMapAfterFailure(what, std::current_exception());
+        return false;
+    }
+}
+
+void CanvasController::ShowMapAfterFailure(const std::string& what, std::exception_ptr failure) {
+    std::string why = "an unknown error";
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        why = engine::DescribeException(error);
+    } catch (...) {
+    }
+    engine::Log::Error(what + " failed (" + why + "); the game goes on to the map");
+    try {
+        OpenMap(static_cast<LearningFlow*>(nullptr));
+    } catch (const std::exception& error) {
+        engine::Log::Error("the map cannot open either: " + engine::DescribeException(error));
+    }
 }
 
 void CanvasController::Start() {

@@ -3,6 +3,8 @@
 // it; handles the back key (Escape) and offers the static entry points through which the game
 // opens the map, a dilemma, a quiz, a named screen or the game-over screen. One instance, kept
 // across scene loads until a new game.
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -46,6 +48,8 @@ public:
     // Only "community" is known; anything else throws NotImplementedError.
     static void OpenGameScreen(const std::string& name);
     static void OpenDilemma(Dilemma* d);
+    // A quiz that cannot be asked (a broken quiz screen) is logged and its screen shut, leaving the
+    // player on the screen beneath.
     static void OpenQuiz(Quiz* quiz, GameValueType gameValueType);
     static void OpenMap(LearningFlow* learningFlow);
     // The first call of the process raises ClosedPreQuestionnaire.
@@ -55,6 +59,15 @@ public:
     static void ShowGameOver(GameValueType valueType, bool v);
     // The dilemma screen's after-answer routine, run on this object so it outlives the screen.
     static void DilemmaChoice(Crossway::DilemmaChoice* dilemmaChoice);
+
+    // Runs a step that opens what the player sees next (what names it for the log). When the step
+    // throws, one error line says what failed and why, and the map opens instead, so content that
+    // cannot open never leaves the player on a screen with nothing to do. Returns whether the step
+    // ran through.
+    static bool OpenOrShowMap(const std::string& what, const std::function<void()>& open);
+    // The fallback of OpenOrShowMap for a failure caught elsewhere: the error line, then the map.
+    // A map that cannot open either adds a second error line.
+    static void ShowMapAfterFailure(const std::string& what, std::exception_ptr failure);
 
     void Fields(engine::FieldVisitor& visitor) override;
 

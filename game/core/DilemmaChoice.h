@@ -39,7 +39,8 @@ public:
     // The stored text; without one a warning naming the choice, and nullptr.
     TextWithSpeech* ChoiceTextWithSpeech() const;
     void SetChoiceTextWithSpeech(TextWithSpeech* text) { choiceTextWithSpeech = text; }
-    // Looked up once through Localization::FindTextObject, then cached; nullptr for an empty comment.
+    // Looked up through Localization::FindTextObject and cached once found; a miss is looked up (and
+    // warned about) again on the next call. nullptr for an empty comment.
     TextWithSpeech* ReactionCommentWithSpeech();
     // Every value change is above 0 (and there is at least one).
     bool IsGoodChoice() const;

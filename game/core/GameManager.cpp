@@ -8,6 +8,7 @@
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Asset.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/AnalyticsResult.h"
@@ -48,6 +49,15 @@ GameEvent UnhappyDecisionOf(GameValueType type) {
     }
 }
 
+
+// "'market_01' (content/assets/dilemmas/market_01.json)" for content that is an asset.
+std::string DescribeContent(const IOpenableContent* content) {
+    const auto* asset = dynamic_cast<const engine::Asset*>(content);
+    if (!asset) return "content at " + engine::EnumName(content->GetLocation());
+    std::string text = "'" + asset->Name() + "'";
+    if (!asset->SourceFile().empty()) text += " (" + asset->SourceFile() + ")";
+    return text;
+}
 
 }  // namespace
 
@@ -205,7 +215,7 @@ std::map<LocationType, IOpenableContent*> GameManager::GetActiveDilemmas(Locatio
     for (Candidate& candidate : candidates) {
         candidate.forced = candidate.dilemma->debugForceShow();
         candidate.shown = candidate.dilemma->HasBeenShown;
-        candidate.random = engine::Random::Value();
+        candidate.random = engine::Random::Decisions().Value();
     }
     // Forced dilemmas keep their pool order among themselves (an author forcing two at one place
     // gets the first); the random key orders the others.
@@ -241,7 +251,7 @@ engine::Routine GameManager::OpenContentRoutine(IOpenableContent* d, float wait)
     co_await engine::WaitForSeconds(wait);
     if (UI::MapUI::isWalking) co_await engine::WaitWhile([] { return UI::MapUI::isWalking; });
     if (auto* dilemma = dynamic_cast<Dilemma*>(d)) CurrentDilemma = dilemma;
-    d->Open();
+    CanvasController::OpenOrShowMap("opening " + DescribeContent(d), [d] { d->Open(); });
 }
 
 void GameManager::OpenAnotherDilemmaAtLocation() {
@@ -256,7 +266,7 @@ void GameManager::OpenAnotherDilemmaAtLocation() {
     for (Dilemma* dilemma : manager.Pool("OpenAnotherDilemmaAtLocation")) {
         if (!dilemma || dilemma == current || dilemma->Location != current->Location) continue;
         if (!CheckDilemmaApplication(*dilemma)) continue;
-        candidates.emplace_back(engine::Random::Value(), dilemma);
+        candidates.emplace_back(engine::Random::Decisions().Value(), dilemma);
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -264,8 +274,9 @@ void GameManager::OpenAnotherDilemmaAtLocation() {
         CanvasController::OpenMap(static_cast<LearningFlow*>(nullptr));
         return;
     }
-    manager.CurrentDilemma = candidates.front().second;
-    manager.CurrentDilemma->Open();
+    Dilemma* next = candidates.front().second;
+    manager.CurrentDilemma = next;
+    CanvasController::OpenOrShowMap("opening " + DescribeContent(next), [next] { next->Open(); });
 }
 
 // --- Choices, minigames, quizzes ---
@@ -296,10 +307,22 @@ void GameManager::HandleDilemmaChoice(DilemmaChoice* dilemmaChoice) {
     for (const DilemmaChoice::AffectedValue& entry : changes) {
         UpdateGameValue(entry.Value, entry.ValueType);
         if (entry.Value < 0) OnGameEvent.Invoke(UnhappyDecisionOf(entry.ValueType));
-        if (GetValue(entry.ValueType).CurrentValue() <= LossValue) CanvasController::ShowGameOver(entry.ValueType, false);
+        if (GetValue(entry.ValueType).CurrentValue() <= LossValue) {
+            CanvasController::OpenOrShowMap("showing the game-over screen for " + engine::EnumName(entry.ValueType),
+                                            [&entry] { CanvasController::ShowGameOver(entry.ValueType, false); });
+        }
     }
     if (goodChoice) OnGameEvent.Invoke(GameEvent::GoodChoice);
-    if (dilemmaChoice->StartMinigame != MiniGame::None) manager.StartMiniGame(dilemmaChoice->StartMinigame);
+    if (dilemmaChoice->StartMinigame != MiniGame::None) {
+        // The hand-over below still runs: with no minigame running it goes on to the map.
+        try {
+            manager.StartMiniGame(dilemmaChoice->StartMinigame);
+        } catch (const std::exception& error) {
+            engine::Log::Error("the answer \"" + dilemmaChoice->ChoiceText + "\" of " + DescribeContent(current) +
+                               " cannot start its minigame (" + engine::DescribeException(error) +
+                               "); the game goes on to the map");
+        }
+    }
     CanvasController::DilemmaChoice(dilemmaChoice);
 }
 
@@ -328,18 +351,23 @@ void GameManager::StartMiniGame(MiniGame startMinigame) {
     }
 
     MiniGameRunning = true;
-    switch (startMinigame) {
-        case MiniGame::RunningGame:
-            ApplicationController::StartGame(*scene);
-            OnGameEvent.Invoke(GameEvent::RunningGameStart);
-            break;
-        case MiniGame::UterusGame:
-        case MiniGame::STIGame: ApplicationController::StartGame(*scene); break;
-        case MiniGame::Touching:
-            TouchingGameScreen->Open();
-            OnGameEvent.Invoke(GameEvent::TouchingQuizStarted);
-            break;
-        case MiniGame::None: break;
+    try {
+        switch (startMinigame) {
+            case MiniGame::RunningGame:
+                ApplicationController::StartGame(*scene);
+                OnGameEvent.Invoke(GameEvent::RunningGameStart);
+                break;
+            case MiniGame::UterusGame:
+            case MiniGame::STIGame: ApplicationController::StartGame(*scene); break;
+            case MiniGame::Touching:
+                TouchingGameScreen->Open();
+                OnGameEvent.Invoke(GameEvent::TouchingQuizStarted);
+                break;
+            case MiniGame::None: break;
+        }
+    } catch (...) {
+        MiniGameRunning = false;
+        throw;
     }
 }
 

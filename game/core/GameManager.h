@@ -88,8 +88,8 @@ public:
     static void UpdateGameValue(int change, GameValueType value);
     // In order: the map opens with no location lit, PreQuestionnaire, the map music, GameStarted.
     static void StartGame();
-    // Ends the program (the game-over screen's close button). The platform layer has no call to
-    // quit yet, so for now it logs an error saying so and the game goes on.
+    // Ends the program (the game-over screen's close button): asks the platform to quit, which the
+    // program does after the frame.
     static void CloseApp();
     // The two above for content that binds a button to the manager by method name.
     void StartGameFromContent() { StartGame(); }
@@ -99,31 +99,37 @@ public:
     static GuidingCharacterImage SelectGuidingCharacter(int i);
 
     // At most three dilemmas at three locations other than currentLocation: forced dilemmas first
-    // (in pool order), then fresh before shown, then at random (engine::Random, so a fixed seed
-    // repeats the offer); of the first three, the first per location in location order. An empty
-    // offer logs the error "No openable dilemmas found".
+    // (in pool order), then fresh before shown, then at random (engine::Random::Decisions, so a
+    // fixed seed repeats the offer however many frames ran); of the first three, the first per
+    // location in location order. An empty offer logs the error "No openable dilemmas found".
     static std::map<LocationType, IOpenableContent*> GetActiveDilemmas(LocationType currentLocation);
     // Not a shown dilemma unless it recurs, and meant for the player's sex (Other counts as male).
     static bool CheckDilemmaApplication(const Dilemma& d);
     // Opens d after wait seconds of game time (no earlier than the next frame) and once no walk on
     // the map is under way; a dilemma becomes CurrentDilemma as it opens. nullptr opens nothing.
+    // Content that fails to open is logged (one error line) and the map opens instead.
     static void OpenContent(IOpenableContent* d, float wait);
-    // Opens, at random, another dilemma that may be offered at the location of CurrentDilemma --
-    // one at the same Location that is not CurrentDilemma itself -- or else the map. Throws
+    // Opens, at random (engine::Random::Decisions), another dilemma that may be offered at the
+    // location of CurrentDilemma -- one at the same Location that is not CurrentDilemma itself -- or
+    // else the map; one that fails to open is logged and the map opens. Throws
     // InvalidOperationError when there is no current dilemma.
     static void OpenAnotherDilemmaAtLocation();
 
     // Applies an answer to CurrentDilemma (nothing without one): analytics, shown, triggered dilemma,
     // the value changes with their unhappy events and game over, GoodChoice, the minigame, then the
-    // dilemma screen's after-answer routine. When the answered dilemma was still on the must-happen
+    // dilemma screen's after-answer routine. A minigame that cannot start is logged (one error line)
+    // and the after-answer routine, with no minigame running, goes on to the map. When the answered
+    // dilemma was still on the must-happen
     // list, CheckAndAddWinDilemmas runs once it has been taken off, so the win dilemmas join the pool
     // as soon as the important dilemmas are done.
     static void HandleDilemmaChoice(DilemmaChoice* dilemmaChoice);
     // Throws ArgumentError for None, InvalidOperationError when the minigame's scene or screen is not
-    // authored; either way before MiniGameRunning is set, so the map is not left waiting for a
-    // minigame that never runs.
+    // authored, and passes on what loading the scene or opening the screen throws; whenever it
+    // throws MiniGameRunning is left false, so the map is not left waiting for a minigame that never
+    // runs.
     void StartMiniGame(MiniGame startMinigame);
-    // The first quiz of the database whatever the type; throws IndexOutOfRangeError without quizzes.
+    // The first quiz of the database whatever the type; throws IndexOutOfRangeError without quizzes
+    // and InvalidOperationError without a database.
     static Quiz* GetQuiz(GameValueType gameValue);
     static void StartQuiz(Quiz* quiz, GameValueType gameValueType);
     // The win-dilemma rule: once no must-happen dilemma can be offered any more, the win dilemma of

@@ -21,7 +21,7 @@ public:
     void LaunchSTIStories();
     void LaunchRunningMinigame();
     void LaunchUterusMinigame();
-    // Opens the video at once through the game manager.
+    // Opens the video through the game manager, on the next frame.
     void LaunchMenstruationVideo();
     // Starts the touching quiz, which is a screen of the main scene, not a scene of its own.
     void LaunchGTBT();

@@ -27,6 +27,14 @@ int UIInfoWindow::pageIndex = 0;
 bool UIInfoWindow::isOpened = false;
 std::vector<TutorialMessage*> UIInfoWindow::_previousTutorials;
 
+void UIInfoWindow::ResetStatics() {
+    instance = nullptr;
+    currentTutorial = nullptr;
+    pageIndex = 0;
+    isOpened = false;
+    _previousTutorials.clear();
+}
+
 namespace {
 
 const char* const DEFAULT_TUTORIAL_HEADLINE = "Tutorial";
@@ -87,7 +95,7 @@ void UIInfoWindow::EnterWindow(TutorialMessage* message) {
     }
     StartToggle(true);
     const int count = static_cast<int>(message->Lines.size());
-    pageIndex = message->SelectOneAtRandom ? engine::Random::Range(0, count) : 0;
+    pageIndex = message->SelectOneAtRandom ? engine::Random::Decisions().Range(0, count) : 0;
     currentTutorial = message;
     ShowPage();
     ActivePageButtonsBasedOnPage();

@@ -32,6 +32,9 @@ public:
     static int pageIndex;
     // True from the start of the opening slide to the end of the closing slide. Read-only for others.
     static bool isOpened;
+    // Puts the statics above and the tutorials already shown back to their values at process start;
+    // for tests that share a process (see GameStatics).
+    static void ResetStatics();
 
     // Opens the message whose trigger this is (the last one in _messages): the first time in the
     // process, or every time when it is Recurring.
@@ -82,7 +85,7 @@ private:
     engine::AnimationCurve _windowToggleCurve;
     engine::Color _tintOpenedColor = engine::Color(0, 0, 0, 0.6f);
     engine::Color _tintClosedColor = engine::Color::clear;
-    // Tutorials that have opened at least once in this process; never cleared.
+    // Tutorials that have opened at least once in this process; the game never clears it.
     static std::vector<Crossway::TutorialMessage*> _previousTutorials;
 
     engine::RoutineHandle toggle_;

@@ -221,7 +221,7 @@ engine::Routine DilemmaUI::Choice(DilemmaChoice* dilemmaChoice) {
                 GameManager::OpenContent(content, 0);
             } else {
                 const float chance = self ? self->ChanceForAnotherDilemma : 0.0f;
-                if (engine::Random::Value() < chance) {
+                if (engine::Random::Decisions().Value() < chance) {
                     GameManager::OpenAnotherDilemmaAtLocation();
                 } else {
                     CanvasController::OpenMap(static_cast<LearningFlow*>(nullptr));
@@ -233,7 +233,7 @@ engine::Routine DilemmaUI::Choice(DilemmaChoice* dilemmaChoice) {
         failure = std::current_exception();
     }
     if (current && current->completesRequirement) current->completesRequirement->hasBeenCompleted = true;
-    if (failure) std::rethrow_exception(failure);
+    if (failure) CanvasController::ShowMapAfterFailure("what follows the answer", failure);
 }
 
 void DilemmaUI::CloseDilemmaEvent() {

@@ -78,7 +78,7 @@ engine::Routine VideoManager::EndOfVideo(QuestionnaireRequirement* requirement) 
 
     Crossway::IOpenableContent* next = OpenAfterPlay;
     if (next) {
-        next->Open();
+        Crossway::CanvasController::OpenOrShowMap("opening what follows the video", [next] { next->Open(); });
     } else {
         Crossway::CanvasController::OpenMap(static_cast<Crossway::LearningFlow*>(nullptr));
     }

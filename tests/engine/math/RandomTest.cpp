@@ -56,6 +56,24 @@ TEST(RandomTest, FacadeIsDeterministicUnderInitState) {
     EXPECT_EQ(Random::Source().NextUInt(), same.NextUInt());
 }
 
+TEST(RandomTest, DecisionsAreSeededByInitStateAndUntouchedByDecorationDraws) {
+    Random::InitState(7);
+    const std::vector<float> decisions = Draws(Random::Decisions(), 20);
+    for (int decorationDraws : {1, 1000}) {
+        SCOPED_TRACE(decorationDraws);
+        Random::InitState(7);
+        std::vector<float> interleaved;
+        for (int i = 0; i < 20; ++i) {
+            for (int d = 0; d < decorationDraws; ++d) Random::Value();
+            const std::vector<float> one = Draws(Random::Decisions(), 1);
+            interleaved.insert(interleaved.end(), one.begin(), one.end());
+        }
+        EXPECT_EQ(interleaved, decisions);
+    }
+    Random::InitState(7);
+    EXPECT_NE(Draws(Random::Source(), 20), Draws(Random::Decisions(), 20)) << "one seed, two unrelated streams";
+}
+
 TEST(RandomTest, IntRangeIncludesMinExcludesMax) {
     RandomSource source(7);
     std::set<int> seen;

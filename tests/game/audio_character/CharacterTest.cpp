@@ -16,6 +16,7 @@
 #include "game/character/CharacterAnimation.h"
 #include "game/character/MainCharacterController.h"
 #include "game/character/SpriteSet.h"
+#include "tests/game/GameStaticsReset.h"
 
 namespace {
 

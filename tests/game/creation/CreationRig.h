@@ -22,6 +22,7 @@
 #include "game/screens/MapUI.h"
 #include "game/speech/AudioController.h"
 #include "tests/engine/audio/WavFile.h"
+#include "tests/game/GameStaticsReset.h"
 
 namespace creationtest {
 

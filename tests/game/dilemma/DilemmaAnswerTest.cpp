@@ -162,13 +162,13 @@ TEST_F(FollowUpTest, TheFollowUpGoesOnWhenTheScreenCloses) {
     EXPECT_THAT(Opened(), ElementsAre("event:MapOpened"));
 }
 
-TEST_F(FollowUpTest, FollowUpContentThatCannotBeOpenedIsReportedAndTheRequirementIsStillCompleted) {
+TEST_F(FollowUpTest, FollowUpContentThatCannotBeOpenedIsReportedTheRequirementCompletedAndTheMapOpens) {
     asked->FirstChoice.OpensContent = &requirement;  // an asset, but no openable content
     DilemmaUI::SubmitAnswer(false);
     runner.RunFor(3.1);
-    EXPECT_THAT(Opened(), IsEmpty());
+    EXPECT_THAT(Opened(), ElementsAre("event:MapOpened"));
     EXPECT_TRUE(requirement.hasBeenCompleted);
-    EXPECT_TRUE(runner.Log().Contains(engine::LogLevel::Error, "OpensContent"));
+    EXPECT_EQ(runner.Log().Count(engine::LogLevel::Error, "OpensContent"), 1);
 }
 
 TEST_F(FollowUpTest, ANullChoiceIsReportedAndNothingFollows) {

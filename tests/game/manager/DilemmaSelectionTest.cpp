@@ -91,10 +91,19 @@ TEST_F(ManagerTest, FiveFreshDilemmasGiveThreeLocationsADifferentThreeEachTimeAn
     }
     EXPECT_GT(offers.size(), 3u) << "the three are drawn at random";
 
+    // The same seed repeats the offers, whatever decoration drew and however many frames ran.
     engine::Random::InitState(99);
     const auto first = Names(GameManager::GetActiveDilemmas(LocationType::Home));
-    engine::Random::InitState(99);
-    EXPECT_EQ(Names(GameManager::GetActiveDilemmas(LocationType::Home)), first);
+    const auto second = Names(GameManager::GetActiveDilemmas(LocationType::Home));
+    for (int decoration : {0, 1, 250}) {
+        SCOPED_TRACE(decoration);
+        engine::Random::InitState(99);
+        for (int i = 0; i < decoration; ++i) engine::Random::Range(-1.0f, 1.0f);
+        runner.Step(decoration % 7);
+        EXPECT_EQ(Names(GameManager::GetActiveDilemmas(LocationType::Home)), first);
+        for (int i = 0; i < decoration; ++i) engine::Random::InsideUnitCircle();
+        EXPECT_EQ(Names(GameManager::GetActiveDilemmas(LocationType::Home)), second);
+    }
 }
 
 TEST_F(ManagerTest, ADilemmaAtTheCurrentLocationIsNeverOfferedHoweverItRanks) {
@@ -273,9 +282,11 @@ TEST_F(ManagerTest, AnotherDilemmaComesFromTheCurrentLocationAndIsNeverTheCurren
         manager->CurrentDilemma = &asked;
         Take();
         // This test has no screen manager: the picked dilemma announces itself, then finds no
-        // screen to show it on.
-        EXPECT_THROW(GameManager::OpenAnotherDilemmaAtLocation(), engine::MissingReferenceError);
+        // screen to show it on, and no map either; both are logged.
+        runner.Log().Clear();
+        GameManager::OpenAnotherDilemmaAtLocation();
         EXPECT_EQ(Take(), Journal{"event:DilemmaOpen"});
+        EXPECT_EQ(runner.Log().Count(engine::LogLevel::Error, "no screen manager is running"), 2);
         ASSERT_NE(manager->CurrentDilemma, nullptr);
         picked.insert(manager->CurrentDilemma->Name());
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The game manager's test world: a headless runner, dilemmas built in code, a manager started on
-// them, one journal that records game events, value events and (when a sound service is set up)
-// the sounds that started between them, and small real screens under a real screen manager.
+// The game manager's test world: a headless runner (which starts with the game's statics as at
+// process start), dilemmas built in code, a manager started on them, one journal that records game
+// events, value events and (when a sound service is set up) the sounds that started between them,
+// and small real screens under a real screen manager.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -35,6 +36,7 @@
 #include "game/screens/MapUI.h"
 #include "game/speech/AudioController.h"
 #include "tests/engine/audio/WavFile.h"
+#include "tests/game/GameStaticsReset.h"
 
 namespace managertest {
 
@@ -111,13 +113,6 @@ struct Screens {
 class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Process-wide state, in case several cases share one process.
-        MainCharacterController::Gender = Sex::Male;
-        UI::MapUI::isWalking = false;
-        GameManager::GameStarted = false;
-        GameManager::MiniGameRunning = false;
-        GameManager::GuidingCharacterChosen = {};
-        CanvasController::firstTimeStart = true;
         // Bound to an object of this test's world, so the channel forgets it with the world.
         engine::SceneObject& listener = runner.CreateObject("Journal");
         runner.GetWorld().KeepAcrossSceneLoads(listener);
