@@ -18,7 +18,7 @@
 #include "game/anim/Wiggle.h"
 #include "game/screens/VideoManager.h"
 #include "game/speech/AudioController.h"
-#include "tests/game/audio_character/AudioTestSupport.h"
+#include "tests/game/speech/AudioTestSupport.h"
 #include "tests/game/anim/AnimTestSupport.h"
 
 namespace {

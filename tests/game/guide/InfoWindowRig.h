@@ -22,7 +22,7 @@
 #include "game/speech/AudioController.h"
 #include "game/speech/ButtonWithAudio.h"
 #include "game/speech/TextWithSpeech.h"
-#include "tests/game/audio_character/AudioTestSupport.h"
+#include "tests/game/speech/AudioTestSupport.h"
 #include "tests/game/GameStaticsReset.h"
 
 // The tests' view of the window's authored fields (a friend of UIInfoWindow).

@@ -1,0 +1,163 @@
+#include "engine/data/Instantiate.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/game/ContentSubset.h"
+#include "tests/game/screens/QuizWinRig.h"
+#include "tests/game/ScreenBox.h"
+
+namespace quizwintest {
+
+using gametest::BoxOf;
+using gametest::Overlap;
+using gametest::ScreenBox;
+
+namespace {
+
+// The bundled quiz, win and game-over templates, loaded from a pack of their own with the bundled
+// art, animation clips and closing lines, on one canvas with the real screen manager.
+class TemplateTest : public QuizWinTest {
+protected:
+    void SetUp() override {
+        QuizWinTest::SetUp();
+        ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/endscreens/panel.png"))
+            << "rasterise the art (tools/make_art.sh)";
+        engine::ContentReport report;
+        bundled = gametest::ContentSubset(runner.Platform().AppDataPath() / "bundled", "End screens")
+                      .Template("screens/quiz")
+                      .Template("screens/win_overlay")
+                      .Template("screens/end_screen")
+                      .Template("ui/button")
+                      .Link("art")
+                      .Assets("anim/win")
+                      .Assets("texts/win")
+                      .Load(report);
+        ASSERT_TRUE(bundled && report.Empty()) << report.Format();
+
+        canvas = &runner.CreateObject("Canvas");
+        canvas->SetActive(false);
+        canvas->ReplaceTransform<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>();
+        CanvasController& screens = canvas->AddComponent<CanvasController>();
+        mainScreen = &runner.CreateObject("Main", canvas).AddComponent<UI::GameScreen>();
+        mainScreen->Holder.Reset(&runner.CreateObject("Holder", &mainScreen->Owner()));
+        screens.WindowOpened.Reset(mainScreen);
+        quiz = engine::Instantiate(*bundled->FindTemplate("screens/quiz"), canvas).GetComponent<UI::QuizUI>();
+        end = engine::Instantiate(*bundled->FindTemplate("screens/end_screen"), canvas).GetComponent<UI::EndScreen>();
+        win = engine::Instantiate(*bundled->FindTemplate("screens/win_overlay"), canvas).GetComponent<UIWin>();
+        ASSERT_TRUE(quiz && end && win);
+        screens.QuizUI.Reset(quiz);
+        screens.EndScreen.Reset(end);
+        canvas->SetActive(true);
+        runner.Step(2);
+    }
+
+    // Everything shown inside the screen, touch targets at least 48 units, body text at least 24,
+    // and the named parts apart from each other.
+    void CheckLayout(const std::vector<std::string>& parts) {
+        const float pixelsPerUnit = engine::Canvas::ScreenSize().x / 1280.0f;
+        std::vector<ScreenBox> boxes;
+        for (const std::string& part : parts) boxes.push_back(BoxOf(Find(part)));
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const ScreenBox& box = boxes[i];
+            EXPECT_GE(box.left, -0.5f) << box.name;
+            EXPECT_GE(box.bottom, -0.5f) << box.name;
+            EXPECT_LE(box.right, engine::Canvas::ScreenSize().x + 0.5f) << box.name;
+            EXPECT_LE(box.top, engine::Canvas::ScreenSize().y + 0.5f) << box.name;
+            for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(Overlap(box, boxes[j])) << box.name << " / " << boxes[j].name;
+        }
+        for (const engine::Selectable* target : canvas->GetComponentsInChildren<engine::Selectable>(false)) {
+            const ScreenBox box = BoxOf(target->Owner());
+            EXPECT_GE((box.right - box.left) / pixelsPerUnit, 48 - 0.01f) << box.name;
+            EXPECT_GE((box.top - box.bottom) / pixelsPerUnit, 48 - 0.01f) << box.name;
+        }
+        for (const engine::Text* text : canvas->GetComponentsInChildren<engine::Text>(false)) {
+            EXPECT_GE(text->FontSize(), 24) << text->Path();
+        }
+    }
+
+    void ExpectCleanLog() {
+        for (const engine::LogLine& line : runner.Log().Lines()) {
+            EXPECT_EQ(line.level, engine::LogLevel::Info) << line.message;
+        }
+    }
+
+    std::unique_ptr<engine::ContentPack> bundled;
+};
+
+TEST_F(TemplateTest, StartsClosedAndHidden) {
+    ExpectCleanLog();
+    EXPECT_TRUE(mainScreen->IsOpen());
+    EXPECT_FALSE(quiz->IsOpen());
+    EXPECT_FALSE(end->IsOpen());
+    EXPECT_FALSE(Find("WinOverlay/Panel").ActiveSelf());
+}
+
+TEST_F(TemplateTest, TheQuizLaysOutThreeAnswersAndScores) {
+    Quiz health;
+    health.SetIdentity("quizzes/health", "Quiz");
+    health.Questions.push_back({"When should you wash your hands with soap?", nullptr,
+                                {{"Before eating", true}, {"After using the toilet", true}, {"Only when they look dirty", false}}});
+    CanvasController::OpenQuiz(&health, GameValueType::Education);
+    quiz->InstantiatedObjects.at(2)->Button->SetIsOn(true);
+    runner.Step(2);
+    ASSERT_TRUE(Find("Quiz/Holder/Card/Submit").ActiveSelf());
+    std::vector<std::string> parts = {"Quiz/Holder/Card/Question", "Quiz/Holder/Card/Submit"};
+    for (const auto& answer : quiz->InstantiatedObjects) {
+        parts.push_back(answer->Owner().Path().substr(std::string("Canvas/").size()));
+        EXPECT_EQ(answer->AnswerText->GetText(), answer->QuestionAnswer.Answer);
+    }
+    CheckLayout(parts);
+    const ScreenBox row = BoxOf(Find("Quiz/Holder/Card/Answers"));
+    for (const auto& answer : quiz->InstantiatedObjects) {
+        const ScreenBox box = BoxOf(answer->Owner());
+        EXPECT_TRUE(box.left >= row.left - 0.5f && box.right <= row.right + 0.5f) << box.name << " inside the row";
+    }
+    EXPECT_TRUE(quiz->InstantiatedObjects.at(2)->Button->Checkmark()->Enabled()) << "the chosen answer shows its mark";
+
+    ButtonAt("Quiz/Holder/Card/Submit").Press();
+    EXPECT_FALSE(quiz->IsOpen());
+    EXPECT_EQ(runner.Analytics().Count("quiz_answered"), 1);
+    ExpectCleanLog();
+}
+
+TEST_F(TemplateTest, TheOverlayFillsCelebratesAndLeavesOnContinue) {
+    SetValue(GameValueType::Education, 90);
+    GameManager::UpdateGameValue(10, GameValueType::Education);
+    runner.Step(2);
+    engine::ParticleSystem* confetti = Find("WinOverlay/Panel/Confetti").GetComponent<engine::ParticleSystem>();
+    EXPECT_TRUE(confetti->IsPlaying());
+    ASSERT_TRUE(runner.RunUntil([this] { return Find("WinOverlay/Panel/Card/Chapter").ActiveSelf(); }, 5));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_GT(confetti->ParticleCount(), 0) << "falls while the game is paused";
+    EXPECT_GT(Find("WinOverlay/Panel/Fireworks").GetComponent<engine::ParticleSystem>()->ParticleCount(), 0);
+    EXPECT_EQ(TextAt("WinOverlay/Panel/Card/Header").GetText(), "You Won!");
+    EXPECT_EQ(TextAt("WinOverlay/Panel/Card/Description").GetText(),
+              "You kept learning all the way. Your teachers are proud of you!");
+    EXPECT_EQ(Find("WinOverlay/Panel/Card/Icon").GetComponent<engine::Image>()->GetSprite()->Name(),
+              "art/endscreens/education.png");
+    CheckLayout({"WinOverlay/Panel/Card/Header", "WinOverlay/Panel/Card/Icon", "WinOverlay/Panel/Card/Description",
+                 "WinOverlay/Panel/Card/Continue", "WinOverlay/Panel/Card/Chapter"});
+
+    ButtonAt("WinOverlay/Panel/Card/Continue").Press();
+    runner.Step(3);
+    EXPECT_FALSE(Find("WinOverlay/Panel").ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    ExpectCleanLog();
+}
+
+TEST_F(TemplateTest, TheGameOverScreenShowsTheValuesTextAndItsButtonQuits) {
+    for (GameValueType type : {GameValueType::Friends, GameValueType::Family, GameValueType::Education}) {
+        CanvasController::ShowGameOver(type, false);
+        EXPECT_NE(TextAt("EndScreen/Holder/Card/Description").GetText(), "") << engine::EnumName(type);
+    }
+    runner.Step();
+    CheckLayout({"EndScreen/Holder/Card/Picture", "EndScreen/Holder/Card/Title", "EndScreen/Holder/Card/Description",
+                 "EndScreen/Holder/Card/Close"});
+    ButtonAt("EndScreen/Holder/Card/Close").Press();
+    EXPECT_TRUE(runner.Platform().QuitRequested());
+    ExpectCleanLog();
+}
+
+}  // namespace
+}  // namespace quizwintest
