@@ -9,6 +9,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/widgets/Selectable.h"
 #include "game/anim/UiPosition.h"
 #include "game/core/GameManager.h"
 #include "game/screens/VideoManager.h"
@@ -20,6 +21,13 @@ AnimationSystem& AnimationSystem::Required() {
     AnimationSystem* self = Instance.Get();
     if (!self) throw engine::InvalidOperationError(NOT_INITIALISED);
     return *self;
+}
+
+bool AnimationSystem::CanWiggle(const engine::Transform& trans) {
+    const engine::SceneObject& object = trans.Owner();
+    if (!object.ActiveInHierarchy()) return false;
+    const engine::Selectable* control = object.GetComponent<engine::Selectable>();
+    return !control || control->IsInteractable();
 }
 
 void AnimationSystem::AddWiggle(engine::Transform& trans) { Required().WigglingTransforms.emplace_back(trans); }
@@ -84,9 +92,7 @@ void AnimationSystem::FixedUpdate() {
     if (Crossway::GameManager::MiniGameRunning || VideoManager::IsVideoPlaying()) return;
     if (!(engine::Random::Value() < WiggleChance)) return;
     auto turn = std::find_if(WigglingTransforms.begin(), WigglingTransforms.end(),
-                             [](const engine::Ref<engine::Transform>& entry) {
-                                 return entry->Owner().ActiveInHierarchy();
-                             });
+                             [](const engine::Ref<engine::Transform>& entry) { return CanWiggle(*entry); });
     if (turn == WigglingTransforms.end()) return;
     const engine::Ref<engine::Transform> chosen = *turn;
     WigglingTransforms.erase(turn);

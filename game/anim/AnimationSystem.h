@@ -36,6 +36,9 @@ public:
     static void AddWiggle(engine::Transform& trans);
     // Removes the first occurrence; nothing without an instance or when trans is not listed.
     static void RemoveWiggle(engine::Transform& trans);
+    // A listed transform takes its turn only while its object is shown and, when the object is a
+    // control (button, toggle), while it can be pressed: a locked quiz button or an unlit place stays still.
+    static bool CanWiggle(const engine::Transform& trans);
     // Pop-in: the scale grows from zero to the current scale over 0.3..2 s. Nothing without an instance.
     static void StartBounceAnimation(engine::RectTransform& rect);
     // Changes the local scale (and the world position when endPos is given) evenly over duration

@@ -1,5 +1,6 @@
 #include "game/character/CharacterCreationUI.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/base/Errors.h"
@@ -185,9 +186,11 @@ engine::Routine CharacterCreationUI::Confirm() {
 
     if (CelebrateParticleSystem) CelebrateParticleSystem->Play();
 
+    // The guide is sent as its picture's own name ("art/guides/mom.png" is "mom").
     const engine::Sprite* guide = Crossway::GameManager::GuidingCharacterChosen.Sprite;
-    Crossway::GameAnalytics::Send(PLAYER_CREATED_EVENT, {{"player_sex", engine::EnumName(Sex)},
-                                                         {"player_guiding_characer", guide ? guide->Name() : std::string()}});
+    const std::string guideName = guide ? std::filesystem::path(guide->Name()).stem().string() : std::string();
+    Crossway::GameAnalytics::Send(PLAYER_CREATED_EVENT,
+                                  {{"player_sex", engine::EnumName(Sex)}, {"player_guiding_characer", guideName}});
 
     co_await engine::WaitForSeconds(START_GAME_DELAY);
     Crossway::GameManager::StartGame();

@@ -23,9 +23,11 @@ public:
         std::ofstream(_pack / "scenes/Empty.json") << R"({"objects": []})";
     }
 
-    // The repository's content folder, two folders above this file.
+    // The repository's content folder, two folders above this file; made absolute so the links into
+    // it hold wherever the pack is (a compiler given relative sources names this file from its folder).
     static std::filesystem::path BundledContent() {
-        return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+        return std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                                         "content");
     }
 
     // One template, by the name the pack gives it ("screens/quiz").

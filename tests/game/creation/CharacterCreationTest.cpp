@@ -29,6 +29,7 @@
 #include "game/core/ContentTypes.h"
 #include "game/core/ManagerTypes.h"
 #include "game/anim/AnimToolkitTypes.h"
+#include "game/speech/SoundTypes.h"
 #include "game/core/DilemmaDatabase.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/creation/CreationRig.h"
@@ -58,12 +59,12 @@ const char* SCENE = R"({"objects": [
   {"name": "UI", "transform": {"type": "RectTransform"},
    "components": [{"type": "Canvas", "_referenceResolution": [1280, 720], "_matchWidthOrHeight": 0.5}],
    "children": [{"template": "screens/character_creation", "overrides": {"children": {"Holder": {"children": {
-     "MaleHeadButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextBoyHead"}]}]},
-     "MaleUpperButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextBoyUpperBody"}]}]},
-     "MaleLowerButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextBoyLowerBody"}]}]},
-     "FemaleHeadButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextGirlHead"}]}]},
-     "FemaleUpperButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextGirlUpperBody"}]}]},
-     "FemaleLowerButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextGirlLowerBody"}]}]}
+     "MaleHeadButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextBoyHead"}]}]},
+     "MaleUpperButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextBoyUpperBody"}]}]},
+     "MaleLowerButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextBoyLowerBody"}]}]},
+     "FemaleHeadButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextGirlHead"}]}]},
+     "FemaleUpperButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextGirlUpperBody"}]}]},
+     "FemaleLowerButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextGirlLowerBody"}]}]}
    }}}}}]}
 ]})";
 
@@ -84,6 +85,7 @@ public:
         RegisterCreationTypes();
         RegisterManagerTypes();
         RegisterAnimToolkitTypes();
+        RegisterSoundTypes();
         input.Attach(runner.GetWorld());
 
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Creation")
@@ -450,7 +452,7 @@ TEST_P(CharacterCreationConfirmTest, GreetsCelebratesRecordsAndStartsTheGame) {
     ASSERT_EQ(rig.runner.Analytics().Count("player_created"), 1);
     const auto& sent = rig.runner.Analytics().Last();
     EXPECT_EQ(std::get<std::string>(sent.parameters.at("player_sex")), sex);
-    EXPECT_EQ(std::get<std::string>(sent.parameters.at("player_guiding_characer")), "art/guides/teacher_male.png");
+    EXPECT_EQ(std::get<std::string>(sent.parameters.at("player_guiding_characer")), "teacher_male");
     EXPECT_EQ(sent.parameters.size(), 2u);
     EXPECT_TRUE(rig.runner.Log().Contains(engine::LogLevel::Info, "(Analytics) player_created: <i>Ok</i>"));
 

@@ -24,6 +24,7 @@
 #include "game/core/VideoEvent.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/VideoManager.h"
+#include "game/speech/SoundTypes.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/creation/CreationRig.h"
 
@@ -90,6 +91,7 @@ TEST(CreationContentTest, TheVideoScreenPlaysTheStoryAndSkipsToTheMap) {
     engine::RegisterVideoTypes();
     RegisterScreenTypes();
     RegisterCreationTypes();
+    RegisterSoundTypes();
     Rig rig;
     const fs::path content = gametest::ContentSubset::BundledContent();
     engine::ContentReport report;

@@ -22,6 +22,7 @@
 #include "game/character/CharacterTypes.h"
 #include "game/core/ContentTypes.h"
 #include "game/core/ManagerTypes.h"
+#include "game/core/TopicInformation.h"
 #include "game/guide/GuideTypes.h"
 #include "game/screens/ChoosingTypes.h"
 #include "game/screens/DilemmaScreenTypes.h"
@@ -207,6 +208,26 @@ TEST_F(DilemmaTemplateTest, AnOpenedDilemmaFitsUnderTheTopBarWithReadableTextAnd
         const Box box = BoxOf(target);
         EXPECT_GE(box.right - box.left, MIN_TARGET) << target;
         EXPECT_GE(box.top - box.bottom, MIN_TARGET) << target;
+    }
+}
+
+// The "i" opens the dilemma's topic, so it is there only while the open dilemma has one.
+TEST_F(DilemmaTemplateTest, TheInfoButtonShowsOnlyOnADilemmaWithATopic) {
+    ::TopicInformation topic;
+    topic.SetIdentity("topics/handwashing", "TopicInformation");
+    Dilemma withTopic;
+    withTopic.SetIdentity("with_topic", "Dilemma");
+    withTopic.TopicInformation = &topic;
+    Dilemma without;
+    without.SetIdentity("without_topic", "Dilemma");
+    engine::SceneObject* info = screen->Owner().Find("Holder/InfoButton");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(screen->InfoButton.Get(), info);
+
+    for (Dilemma* d : {&without, &withTopic, &without}) {
+        screen->OpenDilemma(d);
+        runner.Step();
+        EXPECT_EQ(info->ActiveInHierarchy(), d == &withTopic) << d->Name();
     }
 }
 

@@ -7,9 +7,12 @@
 #include "engine/data/Instantiate.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/anim/AnimationSystem.h"
+#include "game/anim/AnimToolkitTypes.h"
 #include "game/core/LearningFlow.h"
 #include "game/screens/MapTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/speech/SoundTypes.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/map/MapRig.h"
 #include "tests/game/ScreenBox.h"
@@ -33,6 +36,10 @@ protected:
         engine::RegisterWidgetTypes();
         RegisterScreenTypes();
         RegisterMapTypes();
+        RegisterSoundTypes();
+        RegisterAnimToolkitTypes();
+        // The lit places wiggle through the animation service.
+        runner.CreateObject("AnimationSystem").AddComponent<AnimationSystem>();
         ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/map/village.png")) << "run tools/make_art.sh";
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Map")
                      .Template("screens/map")

@@ -32,6 +32,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/speech/SoundTypes.h"
 #include "game/core/ApplicationController.h"
 #include "game/core/CanvasController.h"
 #include "game/core/ContentTypes.h"
@@ -125,6 +126,7 @@ protected:
         RegisterContentTypes();
         RegisterScreenTypes();
         RegisterEndTypes();
+        RegisterSoundTypes();
         GameManager::GameStarted = true;
         GameManager::MiniGameRunning = false;
         CanvasController::firstTimeStart = false;

@@ -22,6 +22,8 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/anim/AnimToolkitTypes.h"
+#include "game/speech/SoundTypes.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/GameManager.h"
 #include "game/core/Quiz.h"
@@ -121,6 +123,8 @@ protected:
         engine::RegisterWidgetTypes();
         RegisterGuideTypes();
         RegisterTopBarTypes();
+        RegisterSoundTypes();
+        RegisterAnimToolkitTypes();
         GameManager::MiniGameRunning = false;
         quiz.SetIdentity("quizzes/values", "Quiz");
         database.AllQuizzes.push_back(&quiz);
