@@ -88,9 +88,12 @@ void AnimationSystem::HandleGameEvent(Crossway::GameEvent gameEvent) {
 
 void AnimationSystem::FixedUpdate() {
     std::erase_if(WigglingTransforms, [](const engine::Ref<engine::Transform>& entry) { return !entry; });
-    if (!allowed || wiggling) return;
+    if (!allowed) return;
     if (Crossway::GameManager::MiniGameRunning || VideoManager::IsVideoPlaying()) return;
-    if (!(engine::Random::Value() < WiggleChance)) return;
+    // The chance is drawn every allowed step, also while a wiggle runs, so whether and how buttons
+    // wiggle never moves the game's own draws from the shared stream.
+    const bool start = engine::Random::Value() < WiggleChance;
+    if (wiggling || !start) return;
     auto turn = std::find_if(WigglingTransforms.begin(), WigglingTransforms.end(),
                              [](const engine::Ref<engine::Transform>& entry) { return CanWiggle(*entry); });
     if (turn == WigglingTransforms.end()) return;
@@ -119,8 +122,7 @@ engine::Routine AnimationSystem::WiggleRoutine(engine::Ref<engine::Transform> tr
     while (engine::Time::GameTime() < endTime) {
         co_await engine::NextFrame();
         if (!trans) break;
-        trans->SetLocalRotation(trans->LocalRotation() +
-                                engine::Random::Range(-WIGGLE_MAX_DEGREES, WIGGLE_MAX_DEGREES));
+        trans->SetLocalRotation(trans->LocalRotation() + shapes_.Range(-WIGGLE_MAX_DEGREES, WIGGLE_MAX_DEGREES));
     }
     if (trans) trans->SetLocalRotation(rotation);
     wiggled_.Reset();
