@@ -213,7 +213,7 @@ engine::Routine DilemmaUI::Choice(DilemmaChoice* dilemmaChoice) {
 
     co_await engine::WaitForSeconds(FOLLOW_UP_DELAY);
     // The answer's value popups finish over this screen, not over the next.
-    co_await engine::WaitWhile([] { return GameValueChangeNotify::AnyShowing(); });
+    if (GameValueChangeNotify::AnyShowing()) co_await engine::WaitWhile([] { return GameValueChangeNotify::AnyShowing(); });
 
     // The answered dilemma, noted before anything opens: another dilemma at the location opens at
     // once and becomes Current, and its requirement must not count as done for this answer.
