@@ -23,11 +23,14 @@ public:
         std::ofstream(_pack / "scenes/Empty.json") << R"({"objects": []})";
     }
 
-    // The repository's content folder, two folders above this file; made absolute so the links into
-    // it hold wherever the pack is (a compiler given relative sources names this file from its folder).
+    // The repository's content folder, two folders above this file, as an absolute path so the links
+    // into it hold wherever the pack is. A compiler given relative sources names this file from the
+    // build folder, which is the test program's parent folder (tests run from their own folder).
     static std::filesystem::path BundledContent() {
-        return std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                                         "content");
+        namespace fs = std::filesystem;
+        const fs::path content = fs::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+        if (content.is_absolute() || fs::exists(content)) return fs::absolute(content);
+        return fs::weakly_canonical(fs::read_symlink("/proc/self/exe").parent_path().parent_path() / content);
     }
 
     // One template, by the name the pack gives it ("screens/quiz").

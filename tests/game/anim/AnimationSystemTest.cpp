@@ -19,6 +19,7 @@
 #include "game/anim/Wiggle.h"
 #include "game/screens/VideoManager.h"
 #include "game/speech/AudioController.h"
+#include "tests/game/ContentSubset.h"
 #include "tests/game/audio_character/AudioTestSupport.h"
 #include "tests/game/anim/AnimTestSupport.h"
 
@@ -131,7 +132,7 @@ struct Blocker {
     void (*release)(AnimRig&);
 };
 
-std::filesystem::path DemoVideo() { return std::filesystem::path(__FILE__).parent_path() / "../../../content/video/demo.webm"; }
+std::filesystem::path DemoVideo() { return gametest::ContentSubset::BundledContent() / "video/demo.webm"; }
 
 void PrintTo(const Blocker& c, std::ostream* out) { *out << c.name; }
 

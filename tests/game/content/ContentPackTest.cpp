@@ -20,6 +20,7 @@
 #include "game/core/TopicInformation.h"
 #include "game/speech/Localization.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
+#include "tests/game/ContentSubset.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(ContentSmallPack, ReferencesResolveToTheSameObjectsAndTheCatalogueServesL
 }
 
 // The demo chapter's content assets, loaded on their own (the pack's scenes need the whole game).
-std::filesystem::path DemoContent() { return std::filesystem::path(__FILE__).parent_path() / "../../../content"; }
+std::filesystem::path DemoContent() { return gametest::ContentSubset::BundledContent(); }
 
 // The folders of content assets this part of the game authors.
 bool IsContentModelFile(const std::string& file) {

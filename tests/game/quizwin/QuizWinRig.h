@@ -49,6 +49,7 @@
 #include "game/speech/Localization.h"
 #include "tests/engine/audio/WavFile.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
+#include "tests/game/ContentSubset.h"
 
 namespace quizwintest {
 
@@ -142,7 +143,7 @@ protected:
     }
 
     void WritePack() {
-        const fs::path art = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content/art/topbar";
+        const fs::path art = gametest::ContentSubset::BundledContent() / "art/topbar";
         folder.WriteManifest(R"("Game", "Intro")", "Game");
         folder.Write("scenes/Game.json", FIXTURE_SCENE);
         folder.Write("scenes/Intro.json", R"({"objects": [{"name": "Title"}]})");
