@@ -9,6 +9,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/widgets/Selectable.h"
 #include "game/anim/UiPosition.h"
 #include "game/core/GameManager.h"
 #include "game/screens/VideoManager.h"
@@ -20,6 +21,13 @@ AnimationSystem& AnimationSystem::Required() {
     AnimationSystem* self = Instance.Get();
     if (!self) throw engine::InvalidOperationError(NOT_INITIALISED);
     return *self;
+}
+
+bool AnimationSystem::CanWiggle(const engine::Transform& trans) {
+    const engine::SceneObject& object = trans.Owner();
+    if (!object.ActiveInHierarchy()) return false;
+    const engine::Selectable* control = object.GetComponent<engine::Selectable>();
+    return !control || control->IsInteractable();
 }
 
 void AnimationSystem::AddWiggle(engine::Transform& trans) { Required().WigglingTransforms.emplace_back(trans); }
@@ -80,13 +88,14 @@ void AnimationSystem::HandleGameEvent(Crossway::GameEvent gameEvent) {
 
 void AnimationSystem::FixedUpdate() {
     std::erase_if(WigglingTransforms, [](const engine::Ref<engine::Transform>& entry) { return !entry; });
-    if (!allowed || wiggling) return;
+    if (!allowed) return;
     if (Crossway::GameManager::MiniGameRunning || VideoManager::IsVideoPlaying()) return;
-    if (!(engine::Random::Value() < WiggleChance)) return;
+    // The chance is drawn every allowed step, also while a wiggle runs, so whether and how buttons
+    // wiggle never moves the game's own draws from the shared stream.
+    const bool start = engine::Random::Value() < WiggleChance;
+    if (wiggling || !start) return;
     auto turn = std::find_if(WigglingTransforms.begin(), WigglingTransforms.end(),
-                             [](const engine::Ref<engine::Transform>& entry) {
-                                 return entry->Owner().ActiveInHierarchy();
-                             });
+                             [](const engine::Ref<engine::Transform>& entry) { return CanWiggle(*entry); });
     if (turn == WigglingTransforms.end()) return;
     const engine::Ref<engine::Transform> chosen = *turn;
     WigglingTransforms.erase(turn);
@@ -113,8 +122,7 @@ engine::Routine AnimationSystem::WiggleRoutine(engine::Ref<engine::Transform> tr
     while (engine::Time::GameTime() < endTime) {
         co_await engine::NextFrame();
         if (!trans) break;
-        trans->SetLocalRotation(trans->LocalRotation() +
-                                engine::Random::Range(-WIGGLE_MAX_DEGREES, WIGGLE_MAX_DEGREES));
+        trans->SetLocalRotation(trans->LocalRotation() + shapes_.Range(-WIGGLE_MAX_DEGREES, WIGGLE_MAX_DEGREES));
     }
     if (trans) trans->SetLocalRotation(rotation);
     wiggled_.Reset();

@@ -1,5 +1,6 @@
 #include "game/character/CharacterCreationUI.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/base/Errors.h"
@@ -13,6 +14,7 @@
 #include "game/core/GameAnalytics.h"
 #include "game/core/GameManager.h"
 #include "game/speech/AudioController.h"
+#include "game/speech/TextWithSpeech.h"
 
 namespace {
 
@@ -102,13 +104,21 @@ void CharacterCreationUI::OnNameEdited(const std::string& text) {
 }
 
 void CharacterCreationUI::OnGuideChosen(int index) {
+    AudioController::PlaySound(UISound::ButtonClick, 1);
     GuidingCharacterImage->SetSprite(Crossway::GameManager::SelectGuidingCharacter(index - 1).Sprite);
     CheckAndSetPlayReady();
 }
 
 void CharacterCreationUI::CheckAndSetPlayReady() {
-    const bool ready = AgreedToGdpr && GuidingCharacterImage && GuidingCharacterImage->GetSprite() && GenderSet && NameSet;
+    const bool guideSet = GuidingCharacterImage && GuidingCharacterImage->GetSprite();
+    const bool ready = AgreedToGdpr && guideSet && GenderSet && NameSet;
     SetShown(ConfirmButton, ready);
+    engine::Text* missing = MissingText.Get();
+    if (!missing) return;
+    const TextWithSpeech* line = !NameSet ? MissingName : !guideSet ? MissingGuide : MissingTerms;
+    const bool shown = GenderSet && !ready && line;
+    missing->Owner().SetActive(shown);
+    if (shown) missing->SetText(line->GetText());
 }
 
 void CharacterCreationUI::SelectGender(bool female) {
@@ -139,6 +149,7 @@ void CharacterCreationUI::MoveControlsInto(engine::SceneObject* panel) {
     if (NameField) NameField->Owner().SetParent(panel, true);
     if (SelectCharacter) SelectCharacter->SetParent(panel, true);
     if (ConfirmButton) ConfirmButton->Owner().SetParent(panel, true);
+    if (MissingText) MissingText->Owner().SetParent(panel, true);
 }
 
 void CharacterCreationUI::CheckName() {
@@ -162,6 +173,7 @@ engine::Routine CharacterCreationUI::Confirm() {
     FemaleSelectButton->onClick.RemoveAllListeners();
 
     SetShown(ConfirmButton, false);
+    SetShown(MissingText, false);
     SetShown(NameField, false);
     if (AcceptGdprCheckBox) SetShown(AcceptGdprCheckBox->Owner().Parent(), false);
     SetShown(SelectCharacter.Get(), false);
@@ -185,9 +197,11 @@ engine::Routine CharacterCreationUI::Confirm() {
 
     if (CelebrateParticleSystem) CelebrateParticleSystem->Play();
 
+    // The guide is sent as its picture's own name ("art/guides/mom.png" is "mom").
     const engine::Sprite* guide = Crossway::GameManager::GuidingCharacterChosen.Sprite;
-    Crossway::GameAnalytics::Send(PLAYER_CREATED_EVENT, {{"player_sex", engine::EnumName(Sex)},
-                                                         {"player_guiding_characer", guide ? guide->Name() : std::string()}});
+    const std::string guideName = guide ? std::filesystem::path(guide->Name()).stem().string() : std::string();
+    Crossway::GameAnalytics::Send(PLAYER_CREATED_EVENT,
+                                  {{"player_sex", engine::EnumName(Sex)}, {"player_guiding_characer", guideName}});
 
     co_await engine::WaitForSeconds(START_GAME_DELAY);
     Crossway::GameManager::StartGame();
@@ -213,4 +227,8 @@ void CharacterCreationUI::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("CelebrateParticleSystem", CelebrateParticleSystem);
     visitor.Field("RgtHolder", RgtHolder);
     visitor.Field("LftHolder", LftHolder);
+    visitor.Field("MissingText", MissingText);
+    visitor.Field("MissingName", MissingName);
+    visitor.Field("MissingGuide", MissingGuide);
+    visitor.Field("MissingTerms", MissingTerms);
 }

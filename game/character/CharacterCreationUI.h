@@ -1,6 +1,8 @@
 #pragma once
 // The character creation screen: the player picks a sex, dresses that puppet, types a name, picks a
-// guide and agrees to the terms; the confirm button shows only while all four are set. Confirming
+// guide and agrees to the terms; the confirm button shows only while all four are set, and until
+// then, once a sex is chosen, MissingText says (in the text language) the first thing still
+// missing: the name, the guide, then the agreement. Confirming
 // greets, celebrates, writes the character model, sends "player_created" and 3 s of game time later
 // starts the game. Set up before its first frame.
 #include <string>
@@ -21,6 +23,7 @@
 #include "game/screens/GameScreen.h"
 
 class CharacterAnimation;
+class TextWithSpeech;
 
 class CharacterCreationUI : public Crossway::UI::GameScreen {
 public:
@@ -49,6 +52,11 @@ public:
     engine::Ref<engine::ParticleSystem> CelebrateParticleSystem;
     engine::Ref<engine::SceneObject> RgtHolder;
     engine::Ref<engine::SceneObject> LftHolder;
+    // Where the confirm button will show, and the lines for what is missing.
+    engine::Ref<engine::Text> MissingText;
+    TextWithSpeech* MissingName = nullptr;
+    TextWithSpeech* MissingGuide = nullptr;
+    TextWithSpeech* MissingTerms = nullptr;
     // Run state.
     bool AgreedToGdpr = false;
     bool GenderSet = false;
@@ -63,7 +71,8 @@ public:
     void AgreeToGdpr(bool agree);
     // After the name edit ended: shows the guide group and decides NameSet (any non-empty text).
     void CheckName();
-    // Shows the confirm button exactly when terms, guide picture, sex and name are all set.
+    // Shows the confirm button exactly when terms, guide picture, sex and name are all set, else
+    // the line for the first missing one (none before a sex is chosen).
     void CheckAndSetPlayReady();
     // Started by the confirm button (bound at start).
     engine::Routine Confirm();
@@ -76,7 +85,7 @@ protected:
 private:
     void OnGuideChosen(int index);
     void OnNameEdited(const std::string& text);
-    // Moves the name field, the guide group and the confirm button into panel, keeping their
+    // Moves the name field, the guide group, the confirm button and the missing line into panel, keeping their
     // on-screen positions.
     void MoveControlsInto(engine::SceneObject* panel);
     void ScaleImageOf(engine::Button* button, float scale, float seconds);

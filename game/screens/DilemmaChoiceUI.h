@@ -32,7 +32,8 @@ public:
     ::TextWithSpeech* Text = nullptr;
     // Read from the label when the widget starts.
     engine::Color StartColor = engine::Color::white;
-    engine::Color ActiveColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    // The label's colour while the card would choose this side; dark enough to read on a light plate.
+    engine::Color ActiveColor{0.050980393f, 0.2784314f, 0.6313726f, 1.0f};
     bool LeftAnswer = false;
     engine::Ref<Crossway::UI::ScalesOnDilemmaDrag> ScalesOnDilemmaDrag;
 

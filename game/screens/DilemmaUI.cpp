@@ -21,6 +21,7 @@
 #include "game/guide/InformationScreenUI.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/screens/DilemmaChoiceUI.h"
+#include "game/screens/GameValueChangeNotify.h"
 #include "game/speech/AudioController.h"
 #include "game/speech/TextWithSpeech.h"
 #include "game/speech/Util.h"
@@ -116,6 +117,7 @@ void DilemmaUI::OpenDilemma(Dilemma* d) {
     ShowBackground(*d);
     ShowAskingCharacter(*d);
 
+    if (engine::SceneObject* info = InfoButton.Get()) info->SetActive(d->TopicInformation != nullptr);
     if (d->TopicInformation) GameManager::OnGameEvent.Invoke(GameEvent::GuidingCharacterHelp);
     AudioController::ChangeBackgroundMusic(MusicFor(d->Location));
 
@@ -210,6 +212,8 @@ engine::Routine DilemmaUI::Choice(DilemmaChoice* dilemmaChoice) {
     if (minigame != MiniGame::None && minigame != MiniGame::Touching) CanvasController::OpenMapAfterMini();
 
     co_await engine::WaitForSeconds(FOLLOW_UP_DELAY);
+    // The answer's value popups finish over this screen, not over the next.
+    if (GameValueChangeNotify::AnyShowing()) co_await engine::WaitWhile([] { return GameValueChangeNotify::AnyShowing(); });
 
     // The answered dilemma, noted before anything opens: another dilemma at the location opens at
     // once and becomes Current, and its requirement must not count as done for this answer.
@@ -264,6 +268,7 @@ void DilemmaUI::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("BoyMain", BoyMain);
     visitor.Field("GirlMain", GirlMain);
     visitor.Field("InformationScreenUI", InformationScreenUI);
+    visitor.Field("InfoButton", InfoButton);
     visitor.Field("ReactionText", ReactionText);
     visitor.Field("ReactionUnderlay", ReactionUnderlay);
     visitor.Field("AskingCharacterImages", AskingCharacterImages);

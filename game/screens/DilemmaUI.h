@@ -54,6 +54,8 @@ public:
     engine::Ref<::CharacterAnimation> BoyMain;
     engine::Ref<::CharacterAnimation> GirlMain;
     engine::Ref<::InformationScreenUI> InformationScreenUI;
+    // The button that opens the topic ("i"); shown only on dilemmas that have a topic.
+    engine::Ref<engine::SceneObject> InfoButton;
     engine::Ref<engine::Text> ReactionText;
     engine::Ref<engine::Image> ReactionUnderlay;
     // Run state: the last opened dilemma; kept after the screen closes.
@@ -80,7 +82,8 @@ public:
     // InvalidOperationError while no dilemma screen has started.
     static void SubmitAnswer(bool left);
     // What follows an answer; run by the screen manager on its own object, so it outlives the
-    // screen. The choice's fields are read when it starts; waits 3 s of game time.
+    // screen. The choice's fields are read when it starts; waits 3 s of game time, then until the
+    // answer's value popups have vanished.
     engine::Routine Choice(DilemmaChoice* dilemmaChoice);
     // Listener of OnClose: raises CloseDilemma unless the screen manager still has this screen open.
     void CloseDilemmaEvent();

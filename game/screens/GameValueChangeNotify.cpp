@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -18,6 +22,17 @@ namespace {
 
 void SetUniformScale(engine::Transform& transform, float scale) { transform.SetLocalScale({scale, scale, scale}); }
 
+// Popups showing or waiting, over every notifier of the process.
+int showingPopups = 0;
+
+// Counts one batch of popups for AnyShowing however its routine ends.
+struct ShowingCount {
+    ShowingCount() { ++showingPopups; }
+    ~ShowingCount() { --showingPopups; }
+    ShowingCount(const ShowingCount&) = delete;
+    ShowingCount& operator=(const ShowingCount&) = delete;
+};
+
 }  // namespace
 
 void GameValueChangeNotify::Fields(engine::FieldVisitor& visitor) {
@@ -25,6 +40,7 @@ void GameValueChangeNotify::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("_popupEffectTime", _popupEffectTime);
     visitor.Field("_holdTime", _holdTime);
     visitor.Field("_timeToTop", _timeToTop);
+    visitor.Field("_spacing", _spacing);
     visitor.Field("_popupCurve", _popupCurve);
     visitor.Field("_image", _image);
     visitor.Field("_topBarEducation", _topBarEducation);
@@ -37,14 +53,17 @@ void GameValueChangeNotify::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("_negativeColor", _negativeColor);
 }
 
+bool GameValueChangeNotify::AnyShowing() { return showingPopups > 0; }
+
 void GameValueChangeNotify::Start() {
     _audio = GetComponent<engine::AudioSource>();
-    _startPosition = UiPosition::World(GetTransform());
     if (!_image) {
         throw engine::MissingReferenceError("The GameValueChangeNotify on '" + Path() +
                                             "' has no _image; set it to the popup's Image. The popup shows no changes");
     }
-    SetUniformScale(GetTransform(), 0);
+    restLocal_ = UiPosition::Local(_image->GetTransform());
+    pictures_.assign(1, _image);
+    SetUniformScale(_image->GetTransform(), 0);
     GameManager::GetValue(GameValueType::Education)
         .OnValueChange.AddListener(*this, [this](int amount, int newValue) { OnValueChangeEducation(amount, newValue); });
     GameManager::GetValue(GameValueType::Family)
@@ -87,50 +106,87 @@ void GameValueChangeNotify::OnValueChange(GameValueType type, int amount, int ne
     if (!showing_.IsRunning()) showing_ = StartRoutine(ShowChanges());
 }
 
+engine::Image& GameValueChangeNotify::Picture(size_t n) {
+    while (pictures_.size() <= n) {
+        const engine::Image& original = *_image;
+        engine::SceneObject& copy = Owner().GetWorld().CreateObject(original.Owner().Name() + " " + std::to_string(pictures_.size() + 1),
+                                                            original.Owner().Parent());
+        if (const auto* from = dynamic_cast<const engine::RectTransform*>(&original.GetTransform())) {
+            auto& rect = copy.ReplaceTransform<engine::RectTransform>();
+            rect.SetAnchorMin(from->AnchorMin());
+            rect.SetAnchorMax(from->AnchorMax());
+            rect.SetPivot(from->Pivot());
+            rect.SetSizeDelta(from->SizeDelta());
+        }
+        auto& image = copy.AddComponent<engine::Image>();
+        image.SetPreserveAspect(original.PreserveAspect());
+        image.SetRaycastTarget(false);
+        SetUniformScale(copy.GetTransform(), 0);
+        pictures_.emplace_back(image);
+    }
+    if (!pictures_[n]) throw engine::InvalidOperationError("the popup picture " + std::to_string(n + 1) + " of '" + Path() + "' is gone");
+    return *pictures_[n];
+}
+
 engine::Routine GameValueChangeNotify::ShowChanges() {
+    const ShowingCount counted;
+    // The other changes of the same answer come in this frame.
+    co_await engine::EndOfFrame();
     while (!queue_.empty()) {
-        const Change change = queue_.front();
-        queue_.pop_front();
-        _image->SetSprite(change.sprite);
-        _image->SetColor(change.tint);
-        const engine::RoutineHandle shown = StartRoutine(PlayValueChangeAnimation(change.target));
-        co_await shown;
+        std::vector<Change> batch(queue_.begin(), queue_.end());
+        queue_.clear();
+        std::vector<engine::RoutineHandle> shown;
+        for (size_t n = 0; n < batch.size(); ++n) {
+            engine::Image& picture = Picture(n);
+            picture.SetSprite(batch[n].sprite);
+            picture.SetColor(batch[n].tint);
+            const float offset = (static_cast<float>(n) - static_cast<float>(batch.size() - 1) / 2.0f) * _spacing;
+            UiPosition::SetLocal(picture.GetTransform(), restLocal_ + engine::Vector3(offset, 0, 0));
+            const engine::Vector3 start = UiPosition::World(picture.GetTransform());
+            shown.push_back(StartRoutine(PlayValueChangeAnimation(engine::Ref<engine::Transform>(picture.GetTransform()),
+                                                                  batch[n].target, start)));
+        }
+        for (const engine::RoutineHandle& one : shown) co_await one;
     }
 }
 
-engine::Routine GameValueChangeNotify::PlayValueChangeAnimation(engine::Ref<engine::Transform> target) {
+engine::Routine GameValueChangeNotify::PlayValueChangeAnimation(engine::Ref<engine::Transform> popup,
+                                                                engine::Ref<engine::Transform> target,
+                                                                engine::Vector3 start) {
     if (!target) engine::Log::Warning("Target set to Null");
-    engine::Transform& popup = GetTransform();
-    UiPosition::SetWorld(popup, _startPosition);
+    if (!popup) co_return;
+    UiPosition::SetWorld(*popup, start);
 
-    double start = engine::Time::GameTime();
+    double began = engine::Time::GameTime();
     if (_popupEffectTime > 0) {
         while (true) {
             co_await engine::EndOfFrame();
-            const double elapsed = engine::Time::GameTime() - start;
+            if (!popup) co_return;
+            const double elapsed = engine::Time::GameTime() - began;
             if (elapsed > _popupEffectTime) break;
-            SetUniformScale(popup, _popupCurve.Evaluate(static_cast<float>(elapsed / _popupEffectTime)));
+            SetUniformScale(*popup, _popupCurve.Evaluate(static_cast<float>(elapsed / _popupEffectTime)));
         }
     }
     // The hold shows the curve's end, not the last frame's sample before it.
-    SetUniformScale(popup, _popupCurve.Evaluate(1.0f));
+    SetUniformScale(*popup, _popupCurve.Evaluate(1.0f));
 
     co_await engine::WaitForSecondsRealtime(_holdTime);
 
-    start = engine::Time::GameTime();
+    began = engine::Time::GameTime();
     if (_timeToTop > 0) {
         while (true) {
             co_await engine::EndOfFrame();
-            const double elapsed = engine::Time::GameTime() - start;
+            if (!popup) co_return;
+            const double elapsed = engine::Time::GameTime() - began;
             if (elapsed > _timeToTop) break;
             const float t = static_cast<float>(elapsed / _timeToTop);
-            SetUniformScale(popup, 1.0f - 0.6f * t);
+            SetUniformScale(*popup, 1.0f - 0.6f * t);
             // Without a target the popup shrinks where it is.
             if (target) {
                 const engine::Vector3 to = UiPosition::World(*target);
-                UiPosition::SetWorld(popup, engine::Vector3::LerpUnclamped(_startPosition, to, t));
+                UiPosition::SetWorld(*popup, engine::Vector3::LerpUnclamped(start, to, t));
             }
         }
     }
-    SetUniformScale(popup, 0);
+    if (popup) SetUniformScale(*popup, 0);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// The popup that shows each value change at once: the changed value's picture pops up tinted for a
-// rise or a fall (_popupEffectTime of game time), holds (_holdTime of real time), flies to the
+// The popups that show the value changes of an answer: each changed value's picture pops up tinted
+// for a rise or a fall (_popupEffectTime of game time), holds (_holdTime of real time), flies to the
 // value's place in the top bar while shrinking (_timeToTop of game time) and vanishes (scale 0).
 //
-// There is one popup image, so changes that come together (one answer moving several values) are
-// shown one after another in the order they came, each with its own picture, tint and target; a
-// change waits for the one before it to vanish. Positions are UI screen positions (pixels, y up)
-// as UiPosition reads them.
+// The changes that come in one frame (one answer moving several values) show together, side by side
+// _spacing canvas units apart about the popup's start, one picture each: _image and, for the
+// second and later, plain copies of it made on first need. Changes that come while some show wait
+// for them to vanish. Positions are UI screen positions (pixels, y up) as UiPosition reads them.
 #include <deque>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -31,14 +32,18 @@ public:
     void OnValueChangeFamily(int amount, int newValue);
     void OnValueChangeFriends(int amount, int newValue);
     // Picks the picture, the target and the tint (_negativeColor for amount < 0, else _positiveColor)
-    // and shows the change, after the changes already showing.
+    // and shows the change with the others of its frame, after the changes already showing.
     void OnValueChange(Crossway::GameValueType type, int amount, int newValue);
-    // One pop, hold and flight to target; a missing target logs "Target set to Null" and the popup
-    // stays where it popped.
-    engine::Routine PlayValueChangeAnimation(engine::Ref<engine::Transform> target);
+    // One pop at start, hold and flight to target of one popup picture; a missing target logs
+    // "Target set to Null" and the popup stays where it popped.
+    engine::Routine PlayValueChangeAnimation(engine::Ref<engine::Transform> popup, engine::Ref<engine::Transform> target,
+                                             engine::Vector3 start);
 
-    // Changes waiting behind the one showing.
+    // Changes not yet showing.
     size_t QueuedChanges() const { return queue_.size(); }
+    // True from a change until its popup has vanished, for any popup of the process; what follows an
+    // answer waits for it so the popups never cross the next screen.
+    static bool AnyShowing();
 
     void Fields(engine::FieldVisitor& visitor) override;
 
@@ -52,10 +57,13 @@ private:
         engine::Ref<engine::Transform> target;
     };
     engine::Routine ShowChanges();
+    // The picture of the n-th popup of a batch; copies of _image are made as needed.
+    engine::Image& Picture(size_t n);
 
     float _popupEffectTime = 0.6f;
     float _holdTime = 2;
     float _timeToTop = 0.8f;
+    float _spacing = 180;
     engine::AnimationCurve _popupCurve;
     engine::Ref<engine::Image> _image;
     engine::Ref<engine::Transform> _topBarEducation;
@@ -67,8 +75,9 @@ private:
     engine::Color _positiveColor = engine::Color::green;
     engine::Color _negativeColor = engine::Color::red;
     engine::Ref<engine::AudioSource> _audio;
-    engine::Vector3 _startPosition;
+    engine::Vector3 restLocal_;  // _image's anchored position at start: the middle of a batch
 
     std::deque<Change> queue_;
+    std::vector<engine::Ref<engine::Image>> pictures_;  // _image first, then its copies
     engine::RoutineHandle showing_;
 };

@@ -25,7 +25,8 @@ namespace Crossway::UI {
 class LocationIcon;
 
 // The map takes the drags of everything under it that has no drag handler of its own (the
-// picture, the icons); the beginning of a drag is the map's drag (OnMapDragged).
+// picture, the icons); the beginning of a drag is the map's drag (OnMapDragged). A scroll on the
+// same object (the layout's) pans the picture with the same drags.
 class MapUI : public GameScreen, public engine::IBeginDragHandler, public engine::IDragHandler {
 public:
     // Run state or authored: the player's puppet on the map, placed under _character from the

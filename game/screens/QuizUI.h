@@ -2,7 +2,8 @@
 // The quiz screen: always a child screen over the current one, kept when the main screen changes.
 // It asks the quiz's questions in authored order, each read aloud, with one answer toggle per
 // answer; each submitted answer is sent as "quiz_answered" and a correct one adds the quiz's
-// points to the value the quiz was opened for. It closes after the last question.
+// points to the value the quiz was opened for. It closes after the last question, or when the
+// player leaves it (Close: its close button, or Escape through the screen manager).
 #include <vector>
 
 #include "engine/core/Ref.h"

@@ -15,6 +15,7 @@
 #include "engine/base/Errors.h"
 #include "engine/core/World.h"
 #include "engine/video/VideoPlayer.h"
+#include "engine/widgets/Button.h"
 #include "game/anim/Wiggle.h"
 #include "game/screens/VideoManager.h"
 #include "game/speech/AudioController.h"
@@ -208,6 +209,30 @@ TEST(AnimationSystemWiggle, ActiveCandidatesTakeTurnsAnInactiveOneIsSkippedAndKe
     while (system.wiggling) rig.runner.Step();
     holder.SetActive(true);
     EXPECT_THAT(watch.Run(0.5), testing::ElementsAre("B")) << "B kept its place at the front";
+}
+
+// A control wiggles only while it can be pressed: the locked quiz button and the unlit place wait
+// until they open, then take their turns.
+TEST(AnimationSystemWiggle, ALockedControlIsSkippedUntilItCanBePressed) {
+    AnimRig rig;
+    AnimationSystem& system = rig.AddSystem();
+    system.WiggleChance = 2;
+    engine::SceneObject& locked = rig.AddRect("Locked").Owner();
+    engine::Button& button = locked.AddComponent<engine::Button>();
+    button.SetInteractable(false);
+    engine::SceneObject& plain = rig.AddRect("Plain").Owner();
+    AnimationSystem::AddWiggle(locked.GetTransform());
+    AnimationSystem::AddWiggle(plain.GetTransform());
+    rig.AllowWiggles();
+    WiggleWatch watch(rig, {&locked, &plain});
+    EXPECT_THAT(watch.Run(1.5), testing::ElementsAre("Plain", "Plain", "Plain"));
+    while (system.wiggling) rig.runner.Step();
+
+    button.SetInteractable(true);
+    EXPECT_THAT(watch.Run(1.0), testing::ElementsAre("Locked", "Plain"));
+    while (system.wiggling) rig.runner.Step();
+    button.SetEnabled(false);
+    EXPECT_THAT(watch.Run(1.0), testing::ElementsAre("Plain", "Plain")) << "a disabled button is locked too";
 }
 
 TEST(AnimationSystemWiggle, EachWiggleStartPlaysTheWiggleSoundQuietlyOnTheInterfaceChannel) {

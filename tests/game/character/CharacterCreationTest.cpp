@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterCreationUI.h"
 #include "game/character/MainCharacterController.h"
+#include "game/speech/Localization.h"
 #include "game/core/DilemmaDatabase.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/character/CreationRig.h"
@@ -54,12 +56,12 @@ const char* SCENE = R"({"objects": [
   {"name": "UI", "transform": {"type": "RectTransform"},
    "components": [{"type": "Canvas", "_referenceResolution": [1280, 720], "_matchWidthOrHeight": 0.5}],
    "children": [{"template": "screens/character_creation", "overrides": {"children": {"Holder": {"children": {
-     "MaleHeadButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextBoyHead"}]}]},
-     "MaleUpperButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextBoyUpperBody"}]}]},
-     "MaleLowerButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextBoyLowerBody"}]}]},
-     "FemaleHeadButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextGirlHead"}]}]},
-     "FemaleUpperButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextGirlUpperBody"}]}]},
-     "FemaleLowerButton": {"components": [{"type": "Button", "_onClick": [{"target": "MainCharacter", "method": "NextGirlLowerBody"}]}]}
+     "MaleHeadButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextBoyHead"}]}]},
+     "MaleUpperButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextBoyUpperBody"}]}]},
+     "MaleLowerButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextBoyLowerBody"}]}]},
+     "FemaleHeadButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextGirlHead"}]}]},
+     "FemaleUpperButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextGirlUpperBody"}]}]},
+     "FemaleLowerButton": {"components": [{"type": "ButtonWithAudio", "_onClick": [{"target": "MainCharacter", "method": "NextGirlLowerBody"}]}]}
    }}}}}]}
 ]})";
 
@@ -86,6 +88,7 @@ public:
                      .Template("ui/button")
                      .Assets("puppets")
                      .Assets("anim/puppets")
+                     .Assets("texts/creation")
                      .Write("assets/dilemmas/empty.json", R"({"type": "DilemmaDatabase"})")
                      .Link("art")
                      .Load(report);
@@ -342,10 +345,25 @@ TEST_P(CharacterCreationReadyTest, ConfirmShowsOnlyWhileAllFourAreSet) {
             case Step::Terms: rig.Agree(set); break;
         }
     };
+    // In the confirm button's place, the first thing still missing: the name, the guide, the terms.
+    std::set<Step> done;
+    Localization::TextLanguage = Language::English;
+    auto expectMissingLine = [&](const std::string& when) {
+        engine::Text& line = *rig.screen->MissingText;
+        const char* expected = !done.count(Step::Name)    ? "Type your name to go on"
+                               : !done.count(Step::Guide) ? "Choose your guide to go on"
+                               : !done.count(Step::Terms) ? "Tick the box below to agree and go on"
+                                                          : nullptr;
+        EXPECT_EQ(line.Owner().ActiveInHierarchy(), expected != nullptr) << when;
+        if (expected) {
+            EXPECT_EQ(line.GetText(), expected) << when;
+        }
+    };
     for (Step step : c.order) {
         if (step == Step::Name) continue;  // the name field shows only once a sex is chosen
         apply(step, true);
         EXPECT_FALSE(rig.ConfirmShown());
+        EXPECT_FALSE(rig.screen->MissingText->Owner().ActiveInHierarchy()) << "the sex prompt speaks first";
     }
     rig.ChooseSex(true);
     rig.runner.Step();
@@ -353,12 +371,22 @@ TEST_P(CharacterCreationReadyTest, ConfirmShowsOnlyWhileAllFourAreSet) {
     ASSERT_FALSE(rig.ConfirmShown());
     for (size_t i = 0; i < c.order.size(); ++i) {
         EXPECT_FALSE(rig.ConfirmShown()) << "before step " << i;
+        expectMissingLine("before step " + std::to_string(i));
         apply(c.order[i], true);
+        done.insert(c.order[i]);
     }
     EXPECT_TRUE(rig.ConfirmShown());
+    expectMissingLine("all set");
     EXPECT_TRUE(rig.Sounding("ui_ButtonClick")) << "the toggle clicks";
     apply(c.undo, false);
+    done.erase(c.undo);
     EXPECT_FALSE(rig.ConfirmShown());
+    expectMissingLine("undone");
+    // The line is one of the game's texts: it follows the text language.
+    Localization::TextLanguage = Language::Krio;
+    rig.screen->CheckAndSetPlayReady();
+    EXPECT_NE(rig.screen->MissingText->GetText().find("fɔ"), std::string::npos) << rig.screen->MissingText->GetText();
+    Localization::TextLanguage = Language::English;
     if (c.undo == Step::Guide) {
         EXPECT_EQ(rig.PictureAt("LeftPanel/SelectCharacter/GuidePicture"), nullptr);
     }
@@ -442,7 +470,7 @@ TEST_P(CharacterCreationConfirmTest, GreetsCelebratesRecordsAndStartsTheGame) {
     ASSERT_EQ(rig.runner.Analytics().Count("player_created"), 1);
     const auto& sent = rig.runner.Analytics().Last();
     EXPECT_EQ(std::get<std::string>(sent.parameters.at("player_sex")), sex);
-    EXPECT_EQ(std::get<std::string>(sent.parameters.at("player_guiding_characer")), "art/guides/teacher_male.png");
+    EXPECT_EQ(std::get<std::string>(sent.parameters.at("player_guiding_characer")), "teacher_male");
     EXPECT_EQ(sent.parameters.size(), 2u);
     EXPECT_TRUE(rig.runner.Log().Contains(engine::LogLevel::Info, "(Analytics) player_created: <i>Ok</i>"));
 

@@ -20,6 +20,7 @@
 #include "game/core/TopicInformation.h"
 #include "game/speech/Localization.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
+#include "tests/game/ContentSubset.h"
 
 namespace {
 

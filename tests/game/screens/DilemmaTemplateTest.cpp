@@ -19,6 +19,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "game/GameTypes.h"
+#include "game/core/TopicInformation.h"
 #include "game/screens/DilemmaSelectionDrag.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/screens/DilemmaTestSupport.h"
@@ -191,6 +192,26 @@ TEST_F(DilemmaTemplateTest, AnOpenedDilemmaFitsUnderTheTopBarWithReadableTextAnd
         const Box box = BoxOf(target);
         EXPECT_GE(box.right - box.left, MIN_TARGET) << target;
         EXPECT_GE(box.top - box.bottom, MIN_TARGET) << target;
+    }
+}
+
+// The "i" opens the dilemma's topic, so it is there only while the open dilemma has one.
+TEST_F(DilemmaTemplateTest, TheInfoButtonShowsOnlyOnADilemmaWithATopic) {
+    ::TopicInformation topic;
+    topic.SetIdentity("topics/handwashing", "TopicInformation");
+    Dilemma withTopic;
+    withTopic.SetIdentity("with_topic", "Dilemma");
+    withTopic.TopicInformation = &topic;
+    Dilemma without;
+    without.SetIdentity("without_topic", "Dilemma");
+    engine::SceneObject* info = screen->Owner().Find("Holder/InfoButton");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(screen->InfoButton.Get(), info);
+
+    for (Dilemma* d : {&without, &withTopic, &without}) {
+        screen->OpenDilemma(d);
+        runner.Step();
+        EXPECT_EQ(info->ActiveInHierarchy(), d == &withTopic) << d->Name();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "game/GameTypes.h"
+#include "game/anim/AnimationSystem.h"
 #include "game/core/LearningFlow.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/screens/MapRig.h"
@@ -31,6 +32,8 @@ protected:
         engine::RegisterUiTypes();
         engine::RegisterWidgetTypes();
         RegisterGameTypes();
+        // The lit places wiggle through the animation service.
+        runner.CreateObject("AnimationSystem").AddComponent<AnimationSystem>();
         ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/map/village.png")) << "run tools/make_art.sh";
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Map")
                      .Template("screens/map")
@@ -154,6 +157,55 @@ TEST_F(MapTemplateTest, TheMarkerWalksToTheTappedDoor) {
     EXPECT_LT(std::hypot(door.x - at.x, door.y - at.y), bundled->WalkSpeed() / 60.0f + 0.01f);
     EXPECT_EQ(bundled->CurrentLocation(), LocationType::Market);
     EXPECT_EQ(runner.Log().Count(engine::LogLevel::Error), 0);
+}
+
+// The village is larger than the view: a drag moves it under the finger, carrying the icons, the
+// roads and the marker, while the prompt and the board stay; it never shows past its own edges.
+TEST_F(MapTemplateTest, ADragPansTheVillageUnderTheFingerWithinItsEdges) {
+    LoadBundled();
+    bundled->OpenMap(nullptr, true);
+    runner.Step();
+    engine::SceneObject& village = *bundled->Owner().Find("Holder/Village");
+    engine::Transform& market = bundled->GetLocationIconFromType(LocationType::Market)->GetTransform();
+    engine::Transform& marker = bundled->Owner().Find("Holder/Village/Character")->GetTransform();
+    engine::Transform& prompt = Access::SelectionTile(*bundled)->GetTransform();
+    const engine::Vector3 marketAt = UiPosition::World(market);
+    const engine::Vector3 markerAt = UiPosition::World(marker);
+    const engine::Vector3 promptAt = UiPosition::World(prompt);
+    const ScreenBox view = BoxOf(*bundled->Holder);
+    ASSERT_LT(BoxOf(village).left, view.left) << "the village opens showing its middle";
+    ASSERT_GT(BoxOf(village).right, view.right);
+
+    auto drag = [this](engine::Vector2 from, engine::Vector2 by) {
+        input.InjectPointer(from, true);
+        runner.Step();
+        for (int step = 1; step <= 10; ++step) {
+            input.InjectPointerMove(from + by * (static_cast<float>(step) / 10.0f));
+            runner.Step();
+        }
+    };
+    // Held still at the end, so it does not glide on.
+    drag({640, 300}, {60, -30});
+    EXPECT_NEAR(UiPosition::World(market).x - marketAt.x, 60, 1);
+    EXPECT_NEAR(UiPosition::World(market).y - marketAt.y, -30, 1);
+    EXPECT_NEAR(UiPosition::World(marker).x - markerAt.x, 60, 1);
+    EXPECT_NEAR(UiPosition::World(prompt).x, promptAt.x, 0.01f);
+    EXPECT_NEAR(UiPosition::World(prompt).y, promptAt.y, 0.01f);
+    EXPECT_TRUE(bundled->firstDrag) << "the same drag is the map's first";
+
+    // Far beyond the edges: the picture stops with its corner on the view's corner.
+    drag({640, 300}, {900, -500});
+    input.InjectPointer({640 + 900, 300 - 500}, false);
+    runner.RunFor(1.0);
+    ScreenBox box = BoxOf(village);
+    EXPECT_NEAR(box.left, view.left, 0.5f);
+    EXPECT_NEAR(box.top, view.top, 0.5f);
+    drag({900, 200}, {-1500, 900});
+    input.InjectPointer({900 - 1500, 200 + 900}, false);
+    runner.RunFor(1.0);
+    box = BoxOf(village);
+    EXPECT_NEAR(box.right, view.right, 0.5f);
+    EXPECT_NEAR(box.bottom, view.bottom, 0.5f);
 }
 
 }  // namespace

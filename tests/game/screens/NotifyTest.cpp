@@ -28,7 +28,7 @@ TEST_F(NotifyTest, OneChangePopsHoldsFliesAndVanishes) {
 
     GameManager::UpdateGameValue(-5, GameValueType::Family);
     runner.RunFor(0.3);
-    EXPECT_NEAR(Scale(*popup), 0.5f, 0.02f) << "halfway through the pop";
+    EXPECT_NEAR(Scale(*popup), 0.5f, 0.04f) << "halfway through the pop (it starts at the end of the change's frame)";
     EXPECT_EQ(PopupImage().Color(), engine::Color(1, 0, 0, 1));
     runner.RunFor(1.5);
     EXPECT_FLOAT_EQ(Scale(*popup), 1.0f) << "holding";
@@ -73,21 +73,40 @@ TEST_F(NotifyTest, EachChangeGetsItsTintAndTarget) {
     }
 }
 
-// One answer moving two values: the single popup shows them one after the other, in order.
-TEST_F(NotifyTest, SimultaneousChangesShowInTurn) {
+// One answer moving two values: both popups show at once, side by side about the start and apart
+// by the spacing, each with its own tint, and each reaches its own icon. A change that comes while
+// they show waits for them.
+TEST_F(NotifyTest, SimultaneousChangesShowTogetherSideBySide) {
     Build();
+    const Vector3 start = Position(popup->GetTransform());
+    EXPECT_FALSE(GameValueChangeNotify::AnyShowing());
     GameManager::UpdateGameValue(-5, GameValueType::Family);
     GameManager::UpdateGameValue(5, GameValueType::Friends);
-    EXPECT_EQ(popup->QueuedChanges(), 1u);
+    EXPECT_TRUE(GameValueChangeNotify::AnyShowing());
     runner.RunFor(1.0);
+    engine::SceneObject& second = Find("TopBar/Popup 2");
     EXPECT_EQ(PopupImage().Color(), engine::Color(1, 0, 0, 1));
-    runner.RunFor(2.6);  // 3.6 s: the first has vanished, the second pops
+    EXPECT_EQ(second.GetComponent<engine::Image>()->Color(), engine::Color(0, 1, 0, 1));
+    EXPECT_FLOAT_EQ(Scale(*popup), 1.0f);
+    EXPECT_FLOAT_EQ(second.GetTransform().LocalScale().x, 1.0f);
+    const Vector3 first = Position(popup->GetTransform());
+    const Vector3 other = Position(second.GetTransform());
+    EXPECT_NEAR(other.x - first.x, 180.0f, 0.5f) << "the fixture's spacing, in canvas units (one a pixel)";
+    EXPECT_NEAR((first.x + other.x) / 2, start.x, 0.5f) << "centred on the popup's own place";
+    EXPECT_NEAR(first.y, start.y, 0.5f);
+
+    GameManager::UpdateGameValue(5, GameValueType::Education);
+    EXPECT_EQ(popup->QueuedChanges(), 1u) << "waits for the two showing";
+    runner.RunFor(2.5);  // 3.5 s: both have flown and vanished, the third pops alone in the middle
+    EXPECT_FLOAT_EQ(second.GetTransform().LocalScale().x, 0.0f);
+    EXPECT_LT(Distance(Position(second.GetTransform()), Position(Root(GameValueType::Friends))), 20.0f);
     EXPECT_EQ(popup->QueuedChanges(), 0u);
-    EXPECT_EQ(PopupImage().Color(), engine::Color(0, 1, 0, 1));
     EXPECT_GT(Scale(*popup), 0.0f);
-    runner.RunFor(3.4);
+    EXPECT_LT(Distance(Position(popup->GetTransform()), start), 0.5f);
+    EXPECT_TRUE(GameValueChangeNotify::AnyShowing());
+    runner.RunFor(3.5);
     EXPECT_FLOAT_EQ(Scale(*popup), 0.0f);
-    EXPECT_LT(Distance(Position(popup->GetTransform()), Position(Root(GameValueType::Friends))), 20.0f);
+    EXPECT_FALSE(GameValueChangeNotify::AnyShowing());
 }
 
 // The pop and the flight run on game time, the hold on real time: a pause after the pop lets the
@@ -123,6 +142,7 @@ TEST_F(NotifyTest, APopupWithoutImageNeverReacts) {
 TEST_F(NotifyTest, AMissingTargetWarnsAndStillVanishes) {
     Build(FixtureScene("Canvas/TopBar/Popup", ""));
     GameManager::UpdateGameValue(5, GameValueType::Friends);
+    runner.Step();
     EXPECT_TRUE(runner.Log().Contains(engine::LogLevel::Warning, "Target set to Null"));
     const Vector3 start = Position(popup->GetTransform());
     runner.RunFor(3.0);

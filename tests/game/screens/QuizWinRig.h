@@ -46,6 +46,7 @@
 #include "game/speech/Localization.h"
 #include "tests/engine/audio/WavFile.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
+#include "tests/game/ContentSubset.h"
 
 namespace quizwintest {
 

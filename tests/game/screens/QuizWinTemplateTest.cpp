@@ -102,7 +102,7 @@ TEST_F(TemplateTest, TheQuizLaysOutThreeAnswersAndScores) {
     quiz->InstantiatedObjects.at(2)->Button->SetIsOn(true);
     runner.Step(2);
     ASSERT_TRUE(Find("Quiz/Holder/Card/Submit").ActiveSelf());
-    std::vector<std::string> parts = {"Quiz/Holder/Card/Question", "Quiz/Holder/Card/Submit"};
+    std::vector<std::string> parts = {"Quiz/Holder/Card/Question", "Quiz/Holder/Card/Submit", "Quiz/Holder/Card/Close"};
     for (const auto& answer : quiz->InstantiatedObjects) {
         parts.push_back(answer->Owner().Path().substr(std::string("Canvas/").size()));
         EXPECT_EQ(answer->AnswerText->GetText(), answer->QuestionAnswer.Answer);
@@ -118,6 +118,31 @@ TEST_F(TemplateTest, TheQuizLaysOutThreeAnswersAndScores) {
     ButtonAt("Quiz/Holder/Card/Submit").Press();
     EXPECT_FALSE(quiz->IsOpen());
     EXPECT_EQ(runner.Analytics().Count("quiz_answered"), 1);
+    ExpectCleanLog();
+}
+
+// A finger leaves the quiz with the close button: nothing is scored or sent, and the quiz can be
+// taken again from its first question.
+TEST_F(TemplateTest, TheCloseButtonLeavesTheQuizByTouch) {
+    Quiz health;
+    health.SetIdentity("quizzes/health", "Quiz");
+    health.Questions.push_back({"When should you wash your hands with soap?", nullptr, {{"Before eating", true}, {"Never", false}}});
+    health.Questions.push_back({"How long should you wash them?", nullptr, {{"20 seconds", true}, {"1 second", false}}});
+    const int before = GameManager::GetValue(GameValueType::Education).CurrentValue();
+    CanvasController::OpenQuiz(&health, GameValueType::Education);
+    runner.Step();
+    quiz->InstantiatedObjects.at(0)->Button->SetIsOn(true);
+    ButtonAt("Quiz/Holder/Card/Close").Press();
+    runner.Step();
+    EXPECT_FALSE(quiz->IsOpen());
+    EXPECT_TRUE(mainScreen->IsOpen()) << "back where the quiz was opened";
+    EXPECT_EQ(GameManager::GetValue(GameValueType::Education).CurrentValue(), before);
+    EXPECT_EQ(runner.Analytics().Count("quiz_answered"), 0);
+
+    CanvasController::OpenQuiz(&health, GameValueType::Education);
+    EXPECT_TRUE(quiz->IsOpen());
+    EXPECT_EQ(Find("Quiz/Holder/Card/Question").GetComponent<engine::Text>()->GetText(),
+              "When should you wash your hands with soap?");
     ExpectCleanLog();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/data/ContentPack.h"
 #include "engine/data/Instantiate.h"
 #include "engine/ui/Canvas.h"
+#include "game/anim/AnimationSystem.h"
 #include "tests/game/ContentSubset.h"
 #include "tests/game/screens/TopBarRig.h"
 #include "tests/game/ScreenBox.h"
@@ -31,6 +32,10 @@ protected:
                      .Link("art")
                      .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
+        // The unlocked quiz buttons wiggle through the animation service.
+        runner.CreateObject("AnimationSystem").AddComponent<AnimationSystem>();
+        // The unlocked quiz buttons wiggle through the animation service.
+        runner.CreateObject("AnimationSystem").AddComponent<AnimationSystem>();
         engine::SceneObject& root = runner.CreateObject("Canvas");
         root.ReplaceTransform<engine::RectTransform>();
         root.AddComponent<engine::Canvas>();
