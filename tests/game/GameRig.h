@@ -70,9 +70,9 @@ public:
         Localization::TextLanguage = settings.textLanguage;
         input.Attach(runner.GetWorld());
         // Kept across scene loads, so the record outlives every scene the test loads.
-        journal = &runner.CreateObject("Journal");
-        runner.GetWorld().KeepAcrossSceneLoads(*journal);
-        Crossway::GameManager::OnGameEvent.AddListener(*journal, [this](Crossway::GameEvent e) { events.push_back(e); });
+        listeners = &runner.CreateObject("Journal");
+        runner.GetWorld().KeepAcrossSceneLoads(*listeners);
+        Crossway::GameManager::OnGameEvent.AddListener(*listeners, [this](Crossway::GameEvent e) { events.push_back(e); });
     }
 
     // Every engine and game type the bundled content names; a second call adds nothing.
@@ -156,7 +156,7 @@ public:
     Crossway::DilemmaDatabase database;
     engine::HeadlessRunner runner;
     engine::InputSystem input;
-    engine::SceneObject* journal = nullptr;
+    engine::SceneObject* listeners = nullptr;  // kept across scene loads; bind listeners of the test here
     std::vector<Crossway::GameEvent> events;
 
 private:
