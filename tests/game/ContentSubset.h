@@ -51,6 +51,8 @@ public:
         return *this;
     }
 
+    const std::filesystem::path& Path() const { return _pack; }
+
     std::unique_ptr<engine::ContentPack> Load(engine::ContentReport& report) const {
         return engine::ContentPack::Load(_pack, report);
     }

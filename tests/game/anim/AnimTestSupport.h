@@ -1,6 +1,7 @@
 #pragma once
-// A headless world for the animation toolkit's tests: a 1280 x 720 canvas (one unit per screen
-// pixel), UI rectangles placed by their pivot, and the animation system on its own object.
+// A world for the animation toolkit's tests on the GameRig (without a sound device: tests that want
+// sound open it): a 1280 x 720 canvas (one unit per screen pixel), UI rectangles placed by their
+// pivot, and the animation system on its own object.
 #include <string>
 
 #include "engine/core/SceneObject.h"
@@ -11,15 +12,16 @@
 #include "game/anim/AnimationSystem.h"
 #include "game/anim/UiPosition.h"
 #include "game/core/GameManager.h"
+#include "tests/game/GameRig.h"
 
 namespace animtest {
 
-class AnimRig {
+class AnimRig : public gametest::GameRig {
 public:
     // Frames of 1/64 s: game and real times add up exactly, so "after 0.5 s" is an exact frame.
     static constexpr double FRAME = 1.0 / 64.0;
 
-    explicit AnimRig(double frame = FRAME) : runner(frame) {
+    explicit AnimRig(double frame = FRAME) : GameRig({.frameSeconds = frame, .sound = false}) {
         canvas = &runner.CreateObject("Canvas");
         canvas->ReplaceTransform<engine::RectTransform>();
         canvas->AddComponent<engine::Canvas>();
@@ -59,7 +61,6 @@ public:
         return static_cast<engine::Vector2>(UiPosition::World(transform));
     }
 
-    engine::HeadlessRunner runner;
     engine::SceneObject* canvas = nullptr;
 };
 

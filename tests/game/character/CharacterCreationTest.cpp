@@ -78,7 +78,6 @@ public:
         engine::RegisterParticleTypes();
         engine::RegisterAudioTypes();
         RegisterGameTypes();
-        input.Attach(runner.GetWorld());
 
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Creation")
                      .Template("screens/character_creation")
@@ -148,7 +147,6 @@ public:
 
     engine::Sprite* PictureAt(const std::string& path) { return Widget<engine::Image>(path).GetSprite(); }
 
-    engine::InputSystem input;
     engine::ContentReport report;
     std::unique_ptr<engine::ContentPack> loaded;
     nlohmann::json sceneJson;

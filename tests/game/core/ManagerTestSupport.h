@@ -1,6 +1,5 @@
 #pragma once
-// The game manager's test world: a headless runner (which starts with the game's statics as at
-// process start), dilemmas built in code, a manager started on them, one journal that records game
+// The game manager's test world on the GameRig: dilemmas built in code, a manager started on them, one journal that records game
 // events, value events and (when a sound service is set up) the sounds that started between them,
 // and small real screens under a real screen manager.
 #include <gtest/gtest.h>
@@ -36,7 +35,7 @@
 #include "game/screens/MapUI.h"
 #include "game/speech/AudioController.h"
 #include "tests/engine/audio/WavFile.h"
-#include "tests/game/GameStaticsReset.h"
+#include "tests/game/GameRig.h"
 
 namespace managertest {
 
@@ -110,13 +109,10 @@ struct Screens {
     UI::GameScreen* touching = nullptr;
 };
 
-class ManagerTest : public ::testing::Test {
+class ManagerTest : public ::testing::Test, protected gametest::GameRig {
 protected:
     void SetUp() override {
-        // Bound to an object of this test's world, so the channel forgets it with the world.
-        engine::SceneObject& listener = runner.CreateObject("Journal");
-        runner.GetWorld().KeepAcrossSceneLoads(listener);
-        GameManager::OnGameEvent.AddListener(listener, [this](GameEvent event) { Note("event:" + engine::EnumName(event)); });
+        GameManager::OnGameEvent.AddListener(*listeners, [this](GameEvent event) { Note("event:" + engine::EnumName(event)); });
     }
 
     Dilemma& AddDilemma(const DilemmaSetup& setup) {
@@ -137,12 +133,7 @@ protected:
 
     // The manager on a root object; its authored fields are set before it wakes.
     GameManager& StartManager(const std::function<void(GameManager&)>& author = {}) {
-        engine::SceneObject& object = runner.CreateObject("Managers");
-        object.SetActive(false);
-        GameManager& started = object.AddComponent<GameManager>();
-        started.Database = &database;
-        if (author) author(started);
-        object.SetActive(true);
+        GameManager& started = AddGameManager(database, "Managers", author);
         for (size_t i = 0; i < dilemmas.size(); ++i) {
             if (shownAfterStart[i]) dilemmas[i].HasBeenShown = true;
         }
@@ -163,7 +154,6 @@ protected:
 
     // A real audio service whose effect table has a distinct clip per value sound, and the map music.
     void StartAudio() {
-        audio = std::make_unique<engine::AudioSystem>();
         const std::filesystem::path folder = runner.Platform().AppDataPath();
         auto clip = [&](engine::AudioClip& target, const char* name, double hertz) {
             target.SetIdentity(name, "AudioClip");
@@ -172,18 +162,12 @@ protected:
         clip(increaseClip, "increase.wav", 440);
         clip(decreaseClip, "decrease.wav", 220);
         clip(mapMusic, "map.wav", 330);
-        engine::SceneObject& object = runner.CreateObject("Audio");
-        object.SetActive(false);
-        audioController = &object.AddComponent<AudioController>();
-        auto channel = [&](const char* name) {
-            return &runner.CreateObject(name, &object).AddComponent<engine::AudioSource>();
-        };
-        audioController->SfxAudio = channel("Sfx");
-        audioController->UIAudio = channel("UI");
-        audioController->BackgroundAudio = channel("Music");
-        audioController->SfxSoundRefs = {{SfxSound::ValueIncrease, &increaseClip}, {SfxSound::ValueDecrease, &decreaseClip}};
-        audioController->BackgroundMusicRefs = {{BackgroundMusic::Map, &mapMusic}};
-        object.SetActive(true);
+        audioController = &AddAudioService(
+            {{"Sfx", &AudioController::SfxAudio}, {"UI", &AudioController::UIAudio}, {"Music", &AudioController::BackgroundAudio}},
+            [&](AudioController& service) {
+                service.SfxSoundRefs = {{SfxSound::ValueIncrease, &increaseClip}, {SfxSound::ValueDecrease, &decreaseClip}};
+                service.BackgroundMusicRefs = {{BackgroundMusic::Map, &mapMusic}};
+            });
         sounds.Watch("ValueIncrease", increaseClip);
         sounds.Watch("ValueDecrease", decreaseClip);
     }
@@ -222,8 +206,6 @@ protected:
         return std::exchange(journal, {});
     }
 
-    engine::HeadlessRunner runner;
-    std::unique_ptr<engine::AudioSystem> audio;
     engine::AudioClip increaseClip;
     engine::AudioClip decreaseClip;
     engine::AudioClip mapMusic;
@@ -231,7 +213,6 @@ protected:
     SoundWatcher sounds;
     std::deque<Dilemma> dilemmas;
     std::vector<bool> shownAfterStart;
-    DilemmaDatabase database;
     GameManager* manager = nullptr;
     Journal journal;
 };

@@ -1,34 +1,28 @@
 #pragma once
 // A small canvas for the screen manager's tests: a root "Canvas" holding a CanvasController and
 // plain GameScreens (each with a "Holder" child), the real map screen, a real game manager on an
-// empty dilemma database (so the map finds nothing to offer), the real Escape key through an
-// InputSystem, and a record of every OnClose and game event.
+// empty dilemma database (so the map finds nothing to offer), the real Escape key through the
+// rig's input, and a record of every OnClose (game events are recorded by the GameRig).
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/InputSystem.h"
-#include "engine/testing/HeadlessRunner.h"
 #include "game/core/CanvasController.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/GameManager.h"
 #include "game/screens/CommunityCenterScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/MapUI.h"
+#include "tests/game/GameRig.h"
 
 namespace crossway_test {
 
-class ScreenRig {
+class ScreenRig : public gametest::GameRig {
 public:
     ScreenRig() {
-        input.Attach(runner.GetWorld());
         database.SetIdentity("dilemmas/empty", "DilemmaDatabase");
-        engine::SceneObject& managerObject = runner.CreateObject("GameManager");
-        managerObject.SetActive(false);
-        gameManager = &managerObject.AddComponent<Crossway::GameManager>();
-        gameManager->Database = &database;
-        managerObject.SetActive(true);
+        gameManager = &AddGameManager(database);
         canvas = &runner.CreateObject("Canvas");
         // Built inactive so nothing starts before the whole canvas is wired.
         canvas->SetActive(false);
@@ -37,7 +31,6 @@ public:
         community = &AddScreen<CommunityCenterScreen>("Community");
         manager->MapUI.Reset(map);
         manager->CommunityCenterUI.Reset(community);
-        Crossway::GameManager::OnGameEvent.AddListener(*canvas, [this](Crossway::GameEvent e) { events.push_back(e); });
     }
 
     // A screen under the canvas whose Holder starts shown; its closes are counted under its name.
@@ -72,17 +65,12 @@ public:
         return found == closes.end() ? 0 : found->second;
     }
 
-    // Declared before the runner so it outlives the world that points at it.
-    Crossway::DilemmaDatabase database;
-    engine::HeadlessRunner runner;
-    engine::InputSystem input;
     Crossway::GameManager* gameManager = nullptr;
     engine::SceneObject* canvas = nullptr;
     Crossway::CanvasController* manager = nullptr;
     Crossway::UI::MapUI* map = nullptr;
     CommunityCenterScreen* community = nullptr;
     std::map<std::string, int> closes;
-    std::vector<Crossway::GameEvent> events;
 };
 
 }  // namespace crossway_test

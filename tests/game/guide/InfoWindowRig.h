@@ -23,7 +23,7 @@
 #include "game/speech/ButtonWithAudio.h"
 #include "game/speech/TextWithSpeech.h"
 #include "tests/game/speech/AudioTestSupport.h"
-#include "tests/game/GameStaticsReset.h"
+#include "tests/game/GameRig.h"
 
 // The tests' view of the window's authored fields (a friend of UIInfoWindow).
 struct UIInfoWindowAccess {
@@ -69,7 +69,7 @@ private:
     }
 };
 
-class InfoWindowRig {
+class InfoWindowRig : public gametest::GameRig {
 public:
     static constexpr float HEIGHT = 720;
 
@@ -99,17 +99,13 @@ public:
 
     // The audio service with its two speech channels, each already sounding a long line.
     AudioController& AddAudioService() {
-        engine::SceneObject& object = runner.CreateObject("Audio");
-        object.SetActive(false);
-        AudioController& service = object.AddComponent<AudioController>();
         engine::AudioClip& line = clips.Make("other_line", 5);
-        for (auto [name, channel] : {std::pair{"Speech", &service.SpeakingAudio},
-                                     std::pair{"PlayerSpeech", &service.MainCharacterSpeakingAudio}}) {
-            engine::AudioSource& source = runner.CreateObject(name, &object).AddComponent<engine::AudioSource>();
-            source.SetClip(&line);
-            channel->Reset(&source);
-        }
-        object.SetActive(true);
+        AudioController& service = GameRig::AddAudioService(
+            {{"Speech", &AudioController::SpeakingAudio}, {"PlayerSpeech", &AudioController::MainCharacterSpeakingAudio}},
+            [&](AudioController& made) {
+                made.SpeakingAudio->SetClip(&line);
+                made.MainCharacterSpeakingAudio->SetClip(&line);
+            });
         service.SpeakingAudio->Play();
         service.MainCharacterSpeakingAudio->Play();
         return service;
@@ -174,8 +170,6 @@ public:
     static bool Shown(ButtonWithAudio* button) { return button && button->Owner().ActiveSelf(); }
     static float PanelY(UIInfoWindow& window) { return UIInfoWindowAccess::Holder(window)->AnchoredPosition().y; }
 
-    engine::HeadlessRunner runner;
-    engine::AudioSystem audio;
     audiotest::ClipMaker clips;
     engine::SceneObject* canvas = nullptr;
 

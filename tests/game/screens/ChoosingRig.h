@@ -3,15 +3,14 @@
 // the real screen manager and game manager, with the answer card, both options with their select
 // and confirm buttons, and the tap selection. Frames are 1/64 s and the card's MoveFactor is 64, so
 // a pointer movement of n pixels moves the card n units exactly (DragCurve is the identity at whole
-// units). Pointer input goes through the real InputSystem and EventSystem.
+// units). Pointer input goes through the GameRig's input and the real EventSystem; the rig opens no
+// sound device (tests that want sound open it).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/EventSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +28,7 @@
 #include "game/screens/DilemmaSelectionDrag.h"
 #include "game/screens/DilemmaUI.h"
 #include "game/screens/ScalesOnDilemmaDrag.h"
+#include "tests/game/GameRig.h"
 
 namespace choosingtest {
 
@@ -49,12 +49,11 @@ inline engine::Vector3 LocalOf(const engine::Behaviour& behaviour) {
     return UiPosition::Local(behaviour.Owner().GetTransform());
 }
 
-class PointerWorld {
+class PointerWorld : public gametest::GameRig {
 public:
-    PointerWorld() : runner(FRAME) {
+    PointerWorld() : GameRig({.frameSeconds = FRAME, .sound = false}) {
         engine::Canvas::SetScreenSize({1280, 720});
         input.SetScreenSize(1280, 720);
-        input.Attach(runner.GetWorld());
         runner.CreateWith<engine::EventSystem>("EventSystem");
         canvasObject = &runner.CreateObject("Canvas");
         canvasObject->ReplaceTransform<engine::RectTransform>();
@@ -100,8 +99,6 @@ public:
         MoveTo(from + engine::Vector2{20, 0} + offset);
     }
 
-    engine::HeadlessRunner runner;
-    engine::InputSystem input;
     engine::SceneObject* canvasObject = nullptr;
 };
 
@@ -176,13 +173,8 @@ public:
         dilemma.SecondChoice.ChoiceText = "Let them copy";
         database.SetIdentity("dilemmas", "DilemmaDatabase");
         database.AllDilemmas.push_back(&dilemma);
-        engine::SceneObject& managerObject = runner.CreateObject("Managers");
-        managerObject.SetActive(false);
-        manager = &managerObject.AddComponent<GameManager>();
-        manager->Database = &database;
-        managerObject.SetActive(true);
+        manager = &AddGameManager(database, "Managers");
 
-        GameManager::OnGameEvent.AddListener(*canvasObject, [this](GameEvent e) { events.push_back(e); });
         DilemmaSelectionDrag::OnOptionSelect.AddListener(*canvasObject, [this](bool chosenLeft) {
             selections.push_back({chosenLeft, !manager->ChosenActions.empty()});
         });
@@ -211,9 +203,7 @@ public:
     OptionRig left;
     OptionRig right;
     Dilemma dilemma;
-    DilemmaDatabase database;
     GameManager* manager = nullptr;
-    std::vector<GameEvent> events;
     struct Selected {
         bool left;
         bool alreadySubmitted;

@@ -1,6 +1,5 @@
 #pragma once
-// The dilemma screen's test world: a headless runner with a real sound device (dummy driver), the
-// real game manager over dilemmas built in code, the animation service, the audio service with its
+// The dilemma screen's test world on the GameRig: the real game manager over dilemmas built in code, the animation service, the audio service with its
 // speech and music channels, and a small canvas holding the real screen manager, a map screen, an
 // information screen and the dilemma screen with its two options. The canvas starts on the first
 // frame (Begin); game events and OnDilemmaOpened are journalled.
@@ -41,6 +40,7 @@
 #include "game/speech/Localization.h"
 #include "game/speech/TextWithSpeech.h"
 #include "tests/engine/audio/WavFile.h"
+#include "tests/game/GameRig.h"
 
 namespace dilemmatest {
 
@@ -49,24 +49,15 @@ using UI::DilemmaChoiceUI;
 using UI::DilemmaUI;
 using Journal = std::vector<std::string>;
 
-class DilemmaScreenTest : public ::testing::Test {
+class DilemmaScreenTest : public ::testing::Test, protected gametest::GameRig {
 protected:
-    void SetUp() override {
-        // Process-wide state, in case several cases share one process.
-        MainCharacterController::Gender = Sex::Male;
-        MainCharacterController::CharacterName = "Ama";
-        GameManager::GameStarted = false;
-        GameManager::MiniGameRunning = false;
-        CanvasController::firstTimeStart = false;
-        UI::MapUI::isWalking = false;
-        UIInfoWindow::isOpened = false;
-        DilemmaUI::Instance = nullptr;
-        audio = std::make_unique<engine::AudioSystem>();
+    DilemmaScreenTest() : GameRig({.firstTimeStart = false}) {}
 
-        engine::SceneObject& journalObject = runner.CreateObject("Journal");
-        GameManager::OnGameEvent.AddListener(journalObject,
+    void SetUp() override {
+        MainCharacterController::CharacterName = "Ama";
+        GameManager::OnGameEvent.AddListener(*listeners,
                                              [this](GameEvent event) { journal.push_back("event:" + engine::EnumName(event)); });
-        DilemmaUI::OnDilemmaOpened.AddListener(journalObject, [this](Dilemma* d) {
+        DilemmaUI::OnDilemmaOpened.AddListener(*listeners, [this](Dilemma* d) {
             journal.push_back("opened:" + d->Name() + (screen->IsOpen() ? " (shown)" : " (hidden)"));
         });
 
@@ -77,12 +68,7 @@ protected:
     void TearDown() override { engine::Time::SetTimeScale(1); }
 
     // A tone file in the app data folder as a clip.
-    engine::AudioClip& Clip(const std::string& name, double seconds) {
-        engine::AudioClip& clip = clips.emplace_back();
-        clip.SetIdentity(name, "AudioClip");
-        clip.SetFullPath(testsupport::WriteToneWav(runner.Platform().AppDataPath() / name, seconds, 440, 8000));
-        return clip;
-    }
+    engine::AudioClip& Clip(const std::string& name, double seconds) { return Tone(name, seconds); }
 
     // A speech record with a male and a female voice (or none).
     TextWithSpeech& Speech(const std::string& name, engine::AudioClip* male, engine::AudioClip* female) {
@@ -130,12 +116,8 @@ protected:
     }
     static float ScaleOf(const DilemmaChoiceUI& option) { return option.ScalesOnDilemmaDrag->GetTransform().LocalScale().x; }
 
-    engine::HeadlessRunner runner;
-    std::unique_ptr<engine::AudioSystem> audio;
-    std::deque<engine::AudioClip> clips;
     std::deque<TextWithSpeech> speeches;
     std::deque<Dilemma> dilemmas;
-    DilemmaDatabase database;
     Journal journal;
 
     engine::SceneObject* managers = nullptr;
@@ -171,13 +153,13 @@ private:
         GameManager& manager = managers->AddComponent<GameManager>();
         manager.Database = &database;
         managers->AddComponent<AnimationSystem>();
-        sound = &managers->AddComponent<AudioController>();
-        speaking = &runner.CreateObject("Speaking", managers).AddComponent<engine::AudioSource>();
-        answerSpeaking = &runner.CreateObject("AnswerSpeaking", managers).AddComponent<engine::AudioSource>();
-        music = &runner.CreateObject("Music", managers).AddComponent<engine::AudioSource>();
-        sound->SpeakingAudio = speaking;
-        sound->MainCharacterSpeakingAudio = answerSpeaking;
-        sound->BackgroundAudio = music;
+        sound = &AddAudioService({{"Speaking", &AudioController::SpeakingAudio},
+                                  {"AnswerSpeaking", &AudioController::MainCharacterSpeakingAudio},
+                                  {"Music", &AudioController::BackgroundAudio}},
+                                 {}, managers);
+        speaking = sound->SpeakingAudio.Get();
+        answerSpeaking = sound->MainCharacterSpeakingAudio.Get();
+        music = sound->BackgroundAudio.Get();
     }
 
     void BuildCanvas() {

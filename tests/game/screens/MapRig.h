@@ -2,8 +2,9 @@
 // A small village for the map's tests: a 1280 x 720 canvas with the real screen manager, the real
 // map screen and real location icons (button, picture, marker, name and description labels) placed
 // by canvas coordinates, road points, the player's marker, a game manager on dilemmas made in code,
-// the real pointer input, and a journal of game events. Content the icons open is a small
-// openable of the test's own that notes when it opened.
+// the real pointer input and the journal of game events of the GameRig (which opens no sound
+// device here: tests that want sound open it). Content the icons open is a small openable of the
+// test's own that notes when it opened.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -17,8 +18,6 @@
 #include "engine/core/World.h"
 #include "engine/data/EnumInfo.h"
 #include "engine/input/EventSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/testing/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +34,7 @@
 #include "game/screens/CommunityCenterScreen.h"
 #include "game/screens/LocationIcon.h"
 #include "game/screens/MapUI.h"
+#include "tests/game/GameRig.h"
 
 namespace Crossway::UI {
 // The tests' view of the map's authored fields.
@@ -86,19 +86,13 @@ struct IconParts {
     bool DescriptionShown() const { return description->Owner().ActiveInHierarchy(); }
 };
 
-class MapTest : public ::testing::Test {
+class MapTest : public ::testing::Test, protected gametest::GameRig {
 protected:
-    void SetUp() override {
-        MapUI::isWalking = false;
-        MainCharacterController::Gender = Sex::Male;
-        MainCharacterController::CharacterName = "Ama";
-        CanvasController::firstTimeStart = true;
-        UIInfoWindow::isOpened = false;
-        input.Attach(runner.GetWorld());
-        runner.CreateWith<engine::EventSystem>("EventSystem");
+    MapTest() : GameRig({.sound = false}) {}
 
-        engine::SceneObject& journalObject = runner.CreateObject("Journal");
-        GameManager::OnGameEvent.AddListener(journalObject, [this](GameEvent e) { events.push_back(e); });
+    void SetUp() override {
+        MainCharacterController::CharacterName = "Ama";
+        runner.CreateWith<engine::EventSystem>("EventSystem");
 
         canvas = &runner.CreateObject("Canvas");
         canvas->SetActive(false);  // nothing starts before the village is wired
@@ -193,10 +187,7 @@ protected:
     // Wakes the game manager (on the dilemmas added so far) and the canvas, and runs the first frame
     // (the screen manager closes every screen).
     void Begin() {
-        engine::SceneObject& managerObject = runner.CreateObject("GameManager");
-        managerObject.SetActive(false);
-        managerObject.AddComponent<GameManager>().Database = &database;
-        managerObject.SetActive(true);
+        AddGameManager(database);
         canvas->SetActive(true);
         runner.Step();
         events.clear();
@@ -213,10 +204,7 @@ protected:
         }
         return lit;
     }
-    int Count(GameEvent e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 
-    engine::HeadlessRunner runner;
-    engine::InputSystem input;
     engine::SceneObject* canvas = nullptr;
     engine::SceneObject* holder = nullptr;
     CanvasController* screens = nullptr;
@@ -225,8 +213,6 @@ protected:
     CommunityCenterScreen* community = nullptr;
     std::map<LocationType, IconParts> icons;
     std::deque<Dilemma> dilemmas;
-    DilemmaDatabase database;
-    std::vector<GameEvent> events;
 };
 
 }  // namespace maptest

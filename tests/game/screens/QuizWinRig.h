@@ -1,6 +1,5 @@
 #pragma once
-// The quiz, win and game-over screens' test world: a headless runner with a real sound device
-// (dummy driver), the real game manager and audio service built in code, and a small content pack
+// The quiz, win and game-over screens' test world on the GameRig: the real game manager and audio service built in code, and a small content pack
 // of the test's own loaded through the real loader: a canvas with the real screen manager, a plain
 // main screen, the quiz screen, the game-over screen and the win overlay with its animator. The
 // overlay's fill clip fills the icon from 0 to 1 over FILL_SECONDS on real time; its closing lines
@@ -45,8 +44,8 @@
 #include "game/speech/AudioController.h"
 #include "game/speech/Localization.h"
 #include "tests/engine/audio/WavFile.h"
-#include "tests/engine/data/scenes/SceneTestTypes.h"
 #include "tests/game/ContentSubset.h"
+#include "tests/game/GameRig.h"
 
 namespace quizwintest {
 
@@ -113,20 +112,11 @@ inline const char* FIXTURE_SCENE = R"({"objects": [
        "components": [{"type": "Image"}, {"type": "Button", "_onClick": [{"target": "Canvas/Win", "method": "ExitGame"}]}]}]}]}
   ]}]})";
 
-class QuizWinTest : public ::testing::Test {
+class QuizWinTest : public ::testing::Test, protected gametest::GameRig {
 protected:
+    QuizWinTest() : GameRig({.gameStarted = true, .firstTimeStart = false, .textLanguage = Language::English}) {}
+
     void SetUp() override {
-        engine::RegisterUiTypes();
-        engine::RegisterWidgetTypes();
-        engine::RegisterAnimationTypes();
-        engine::RegisterParticleTypes();
-        engine::RegisterAudioTypes();
-        RegisterGameTypes();
-        GameManager::GameStarted = true;
-        GameManager::MiniGameRunning = false;
-        CanvasController::firstTimeStart = false;
-        Localization::TextLanguage = Language::English;
-        audio = std::make_unique<engine::AudioSystem>();
         WritePack();
         BuildManagers();
     }
@@ -138,7 +128,6 @@ protected:
 
     void WritePack() {
         const fs::path art = fs::path(CROSSWAY_CONTENT_DIR) / "art/topbar";
-        folder.WriteManifest(R"("Game", "Intro")", "Game");
         folder.Write("scenes/Game.json", FIXTURE_SCENE);
         folder.Write("scenes/Intro.json", R"({"objects": [{"name": "Title"}]})");
         for (const char* picture : {"education", "family", "friends"}) {
@@ -166,10 +155,7 @@ protected:
     }
 
     engine::AudioClip& Tone(const std::string& name, double seconds) {
-        engine::AudioClip& clip = clips.emplace_back();
-        clip.SetIdentity("audio/" + name + ".wav", "AudioClip");
-        clip.SetFullPath(testsupport::WriteToneWav(runner.Platform().AppDataPath() / (name + ".wav"), seconds, 500, 8000));
-        return clip;
+        return GameRig::Tone("audio/" + name + ".wav", seconds, 500);
     }
 
     // A fresh game: new values at 50 and a new canvas listening to them.
@@ -181,28 +167,20 @@ protected:
         Begin();
     }
 
-    void BuildGameManager() {
-        engine::SceneObject& managerObject = runner.CreateObject("GameManager");
-        managerObject.SetActive(false);
-        managerObject.AddComponent<GameManager>().Database = &database;
-        managerObject.SetActive(true);
-    }
+    void BuildGameManager() { AddGameManager(database); }
 
     void BuildManagers() {
         database.SetIdentity("dilemmas/none", "DilemmaDatabase");
         BuildGameManager();
-        engine::SceneObject& soundObject = runner.CreateObject("Audio");
-        soundObject.SetActive(false);
-        AudioController& sound = soundObject.AddComponent<AudioController>();
-        auto channel = [&](const char* name) { return &runner.CreateObject(name, &soundObject).AddComponent<engine::AudioSource>(); };
-        sound.SfxAudio = channel("Sfx");
-        sound.UIAudio = channel("UI");
-        sound.SpeakingAudio = speaking = channel("Speaking");
-        sound.SfxSoundRefs = {{SfxSound::ValueIncrease, &Tone("increase", 3)},
-                              {SfxSound::ValueDecrease, &Tone("decrease", 3)},
-                              {SfxSound::Fireworks, fireworks = &Tone("fireworks", 3)}};
-        sound.UISoundRefs = {{UISound::Toggle, toggleSound = &Tone("toggle", 3)}};
-        soundObject.SetActive(true);
+        AddAudioService({{"Sfx", &AudioController::SfxAudio}, {"UI", &AudioController::UIAudio},
+                         {"Speaking", &AudioController::SpeakingAudio}},
+                        [&](AudioController& sound) {
+                            speaking = sound.SpeakingAudio.Get();
+                            sound.SfxSoundRefs = {{SfxSound::ValueIncrease, &Tone("increase", 3)},
+                                                  {SfxSound::ValueDecrease, &Tone("decrease", 3)},
+                                                  {SfxSound::Fireworks, fireworks = &Tone("fireworks", 3)}};
+                            sound.UISoundRefs = {{UISound::Toggle, toggleSound = &Tone("toggle", 3)}};
+                        });
     }
 
     // Loads the pack and builds its game scene; the screen manager and the overlay start on the
@@ -247,12 +225,8 @@ protected:
     static void SetValue(GameValueType type, int value) { GameManager::GetValue(type).SetCurrentValue(value); }
     static int Value(GameValueType type) { return GameManager::GetValue(type).CurrentValue(); }
 
-    engine::HeadlessRunner runner;
-    std::unique_ptr<engine::AudioSystem> audio;
-    engine::testsupport::PackFolder folder;
+    gametest::ContentSubset folder = Pack("pack", "Test pack", {"Game", "Intro"});
     std::unique_ptr<engine::ContentPack> pack;
-    std::deque<engine::AudioClip> clips;
-    DilemmaDatabase database;
     engine::AudioSource* speaking = nullptr;
     engine::AudioClip* fireworks = nullptr;
     engine::AudioClip* toggleSound = nullptr;

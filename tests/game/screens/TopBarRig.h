@@ -29,6 +29,7 @@
 #include "game/guide/UIInfoWindow.h"
 #include "game/screens/GameValueChangeNotify.h"
 #include "game/screens/UITopBar.h"
+#include "tests/game/GameRig.h"
 
 namespace topbartest {
 
@@ -113,22 +114,12 @@ inline std::string FixtureScene(const std::string& popupImage = "Canvas/TopBar/P
     return text;
 }
 
-class TopBarTest : public ::testing::Test {
+class TopBarTest : public ::testing::Test, protected gametest::GameRig {
 protected:
     void SetUp() override {
-        engine::RegisterUiTypes();
-        engine::RegisterWidgetTypes();
-        RegisterGameTypes();
-        GameManager::MiniGameRunning = false;
         quiz.SetIdentity("quizzes/values", "Quiz");
         database.AllQuizzes.push_back(&quiz);
-        engine::SceneObject& managerObject = runner.CreateObject("GameManager");
-        managerObject.SetActive(false);
-        manager = &managerObject.AddComponent<GameManager>();
-        manager->Database = &database;
-        managerObject.SetActive(true);
-        engine::SceneObject& journal = runner.CreateObject("Journal");
-        GameManager::OnGameEvent.AddListener(journal, [this](GameEvent e) { events.push_back(e); });
+        manager = &AddGameManager(database);
     }
 
     // Builds the canvas; the bar and the popup start on the next frame (run by this call).
@@ -167,18 +158,15 @@ protected:
         GameValue& gameValue = GameManager::GetValue(type);
         gameValue.SetCurrentValue(value);
     }
-    int CountEvents(GameEvent e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int CountEvents(GameEvent e) const { return Count(e); }
 
-    engine::HeadlessRunner runner;
     Quiz quiz;
-    DilemmaDatabase database;
     GameManager* manager = nullptr;
     nlohmann::json sceneJson;
     engine::ContentReport report;
     engine::SceneObject* canvas = nullptr;
     UITopBar* bar = nullptr;
     GameValueChangeNotify* popup = nullptr;
-    std::vector<GameEvent> events;
 };
 
 }  // namespace topbartest
