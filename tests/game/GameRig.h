@@ -13,22 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/animation/AnimationTypes.h"
+#include "app/common/AllTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/MediaAsset.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/InputTypes.h"
-#include "engine/particles/ParticleTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/testing/HeadlessRunner.h"
-#include "engine/ui/UiTypes.h"
-#include "engine/video/VideoTypes.h"
-#include "engine/widgets/WidgetTypes.h"
-#include "game/GameTypes.h"
 #include "game/core/CanvasController.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/GameManager.h"
@@ -75,18 +67,9 @@ public:
         Crossway::GameManager::OnGameEvent.AddListener(*listeners, [this](Crossway::GameEvent e) { events.push_back(e); });
     }
 
-    // Every engine and game type the bundled content names; a second call adds nothing.
-    static void RegisterTypes() {
-        engine::RegisterAudioTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterUiTypes();
-        engine::RegisterInputTypes();
-        engine::RegisterWidgetTypes();
-        engine::RegisterVideoTypes();
-        engine::RegisterAnimationTypes();
-        engine::RegisterParticleTypes();
-        RegisterGameTypes();
-    }
+    // Every engine and game type the bundled content names, as the program registers them; a
+    // second call adds nothing.
+    static void RegisterTypes() { RegisterAllTypes(); }
 
     // A game manager on an inactive root object over the database (the rig's own, or one that
     // outlives the world), authored by `author`, then woken so its Awake sees both.
