@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/ProcessClock.h"
 #include "app/common/AllTypes.h"
@@ -94,7 +95,6 @@ int GameLoop::Run() {
         std::fprintf(stderr, "crossway: %s\n", error.what());
         return 3;
     }
-    engine::Renderer& renderer = window ? window->GetRenderer() : *offscreen;
     engine::DesktopPlatform platform(options_.dataDir, options_.content);
     engine::Platform::SetCurrent(&platform);
     if (options_.seed) engine::Random::InitState(*options_.seed);
@@ -102,72 +102,78 @@ int GameLoop::Run() {
     // runs silent with one warning.
     engine::AudioSystem audio;
     audio.SetMuted(options_.mute);
-
-    int status = 0;
-    {
-        engine::World world;
-        engine::EngineSystems systems(world, &renderer);
-        engine::RenderSystem& render = *systems.Render();
-        render.SetRedrawEveryFrame(false);
-        engine::ScriptPlayer* player = AddScriptPlayer(systems);
-        engine::SceneManager::SetPack(pack.get());
-        engine::SceneManager::Instance().LoadScene(firstScene);
-        engine::Log::Info("Playing \"" + firstScene + "\" of " + pack->Name() + " " + pack->Version() +
-                          (window ? (renderer.IsSoftware() ? " (software drawing)" : " (hardware drawing)") : " (headless)"));
-        engine::FramePacer::State pace;
-        pace.headless = !window;
-        screenKeptAwake_ = window && !SDL_IsScreenSaverEnabled();
-        if (window) {
-            window->OnSizeChanged.AddListener([&](int width, int height) { systems.SetScreenSize(width, height); });
-            // Without focus the game pauses and its sound goes quiet, unless it was muted anyway.
-            window->OnFocusChanged.AddListener([&](bool hasFocus) {
-                pace.focused = hasFocus;
-                audio.SetMuted(options_.mute || !hasFocus);
-            });
-        }
-        bool sceneLoaded = false;
-        bool shownReported = false;
-        Uint64 lastFrame = SDL_GetPerformanceCounter();
-        while (!quit_ && !stopRequested) {
-            double delta = engine::FramePacer::FRAME_SECONDS;
-            if (window) {
-                pace.sinceFrame = Seconds(lastFrame, SDL_GetPerformanceCounter());
-                if (PumpEvents(*window, systems, engine::FramePacer::WaitSeconds(pace)) || player) pace.sinceInput = 0;
-                const Uint64 now = SDL_GetPerformanceCounter();
-                delta = Seconds(lastFrame, now);
-                pace.sinceFrame = delta;
-                const engine::FramePacer::Frame frame = engine::FramePacer::Decide(pace);
-                if (!frame.step) continue;  // paused: game time stands still
-                lastFrame = now;
-                pace.sinceInput += delta;
-                pace.sinceDraw += delta;
-                if (frame.draw) {
-                    render.RequestRedraw();
-                    pace.sinceDraw = 0;
-                }
-            }
-            const long long drawnBefore = render.FramesDrawn();
-            systems.Step(delta);
-            pace.moving = world.Moving();
-            if (sceneLoaded && !shownReported && render.FramesDrawn() > drawnBefore) {
-                shownReported = true;
-                engine::Log::Info("First frame presented " + std::to_string(MillisecondsSinceProcessStart()) +
-                                  " ms after the process started");
-            }
-            sceneLoaded = sceneLoaded || engine::SceneManager::Instance().ActiveSceneName() == firstScene;
-            if (options_.frames && engine::Time::FrameCount() >= *options_.frames) quit_ = true;
-            FollowPlatform(platform, window.get());
-            if (player && player->Finished()) {
-                systems.Step(delta);  // one more frame writes a screenshot asked for by the last step
-                quit_ = true;
-            }
-            if (!window && !player && !options_.frames) quit_ = true;
-        }
-        status = Report(player);
-        engine::SceneManager::SetPack(nullptr);
-    }
+    const int status = Play(*pack, firstScene, window ? window->GetRenderer() : *offscreen, window.get(), platform, audio);
     engine::Platform::SetCurrent(nullptr);
     return status;
+}
+
+int GameLoop::Play(engine::ContentPack& pack, const std::string& firstScene, engine::Renderer& renderer,
+                   engine::Window* window, engine::DesktopPlatform& platform, engine::AudioSystem& audio) {
+    engine::World world;
+    engine::EngineSystems systems(world, &renderer);
+    engine::RenderSystem& render = *systems.Render();
+    render.SetRedrawEveryFrame(false);
+    engine::ScriptPlayer* player = AddScriptPlayer(systems);
+    engine::SceneManager::SetPack(&pack);
+    engine::SceneManager::Instance().LoadScene(firstScene);
+    engine::Log::Info("Playing \"" + firstScene + "\" of " + pack.Name() + " " + pack.Version() +
+                      (window ? (renderer.IsSoftware() ? " (software drawing)" : " (hardware drawing)") : " (headless)"));
+    pace_.headless = !window;
+    screenKeptAwake_ = window && !SDL_IsScreenSaverEnabled();
+    if (window) {
+        window->OnSizeChanged.AddListener([&](int width, int height) { systems.SetScreenSize(width, height); });
+        // Without focus the game pauses and its sound goes quiet, unless it was muted anyway.
+        window->OnFocusChanged.AddListener([&](bool hasFocus) {
+            pace_.focused = hasFocus;
+            audio.SetMuted(options_.mute || !hasFocus);
+        });
+    }
+    bool sceneLoaded = false;
+    bool shownReported = false;
+    lastFrame_ = SDL_GetPerformanceCounter();
+    while (!quit_ && !stopRequested) {
+        const std::optional<double> delta = window ? PaceWindowFrame(*window, systems, player != nullptr)
+                                                   : engine::FramePacer::FRAME_SECONDS;
+        if (!delta) continue;  // paused: game time stands still
+        const long long drawnBefore = render.FramesDrawn();
+        systems.Step(*delta);
+        pace_.moving = world.Moving();
+        if (sceneLoaded && !shownReported && render.FramesDrawn() > drawnBefore) {
+            shownReported = true;
+            engine::Log::Info("First frame presented " + std::to_string(MillisecondsSinceProcessStart()) +
+                              " ms after the process started");
+        }
+        sceneLoaded = sceneLoaded || engine::SceneManager::Instance().ActiveSceneName() == firstScene;
+        if (options_.frames && engine::Time::FrameCount() >= *options_.frames) quit_ = true;
+        FollowPlatform(platform, window);
+        if (player && player->Finished()) {
+            systems.Step(*delta);  // one more frame writes a screenshot asked for by the last step
+            quit_ = true;
+        }
+        if (!window && !player && !options_.frames) quit_ = true;
+    }
+    const int status = Report(player);
+    engine::SceneManager::SetPack(nullptr);
+    return status;
+}
+
+std::optional<double> GameLoop::PaceWindowFrame(engine::Window& window, engine::EngineSystems& systems, bool scripted) {
+    pace_.sinceFrame = Seconds(lastFrame_, SDL_GetPerformanceCounter());
+    // A script's steps count as input: its play is never taken for a still screen.
+    if (PumpEvents(window, systems, engine::FramePacer::WaitSeconds(pace_)) || scripted) pace_.sinceInput = 0;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double delta = Seconds(lastFrame_, now);
+    pace_.sinceFrame = delta;
+    const engine::FramePacer::Frame frame = engine::FramePacer::Decide(pace_);
+    if (!frame.step) return std::nullopt;
+    lastFrame_ = now;
+    pace_.sinceInput += delta;
+    pace_.sinceDraw += delta;
+    if (frame.draw) {
+        systems.Render()->RequestRedraw();
+        pace_.sinceDraw = 0;
+    }
+    return delta;
 }
 
 engine::ScriptPlayer* GameLoop::AddScriptPlayer(engine::EngineSystems& systems) const {
