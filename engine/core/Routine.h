@@ -11,6 +11,8 @@
 //   WaitUntil(f) / WaitWhile(f)  checked once per frame after Update, from the next frame on
 //   NextFrame()                after Update of the next frame
 //   EndOfFrame()               after this frame has been drawn
+//   WatchEndOfFrame()          the same, for a routine that only watches for a change and moves
+//                              nothing meanwhile: it does not keep a window drawing (World::Moving)
 //   NextFixedStep()            after the next physics step
 //   co_await handle            until that routine has ended (at once if it has already)
 // Time waits, NextFrame and the condition waits never resume in the frame they began in.
@@ -36,6 +38,7 @@ struct RoutineWait {
     std::shared_ptr<RoutineState> other;      // Routine
     long long frame = 0;                      // frame the wait began in
     unsigned long long pass = 0;              // scheduler pass the wait began in
+    bool watching = false;                    // only watches: not motion on the screen
 };
 
 class Routine {
@@ -131,6 +134,7 @@ detail::WaitAwaiter WaitWhile(Condition&& condition) {
 }
 inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0, {}, {}, 0, 0}}; }
 inline detail::WaitAwaiter EndOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, {}, {}, 0, 0}}; }
+inline detail::WaitAwaiter WatchEndOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, {}, {}, 0, 0, true}}; }
 inline detail::WaitAwaiter NextFixedStep() { return {{RoutineWait::Kind::FixedStep, 0, {}, {}, 0, 0}}; }
 
 struct RoutineAwaiter {

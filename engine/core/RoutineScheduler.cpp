@@ -71,6 +71,7 @@ double RoutineScheduler::SecondsUntilDue() const {
     for (const auto& state : routines_) {
         if (state->done) continue;
         const RoutineWait& wait = state->wait;
+        if (wait.watching) continue;
         switch (wait.kind) {
             case RoutineWait::Kind::GameSeconds:
                 if (time.timeScale > 0) due = std::min(due, std::max(0.0, (wait.until - time.gameTime) / time.timeScale));
@@ -79,6 +80,7 @@ double RoutineScheduler::SecondsUntilDue() const {
             case RoutineWait::Kind::FixedStep:
                 if (time.timeScale > 0) return 0;
                 break;
+            case RoutineWait::Kind::Routine: break;  // goes on when the other one, also listed, ends
             default: return 0;
         }
     }

@@ -29,7 +29,8 @@ public:
 
     size_t RunningCount() const;
     // Real seconds until the first running routine may go on: 0 when one waits for a frame, a
-    // fixed step, a condition or another routine; the time left when all wait on a clock (game
+    // fixed step or a condition (not counting watching waits); the time left when all wait on a
+    // clock or on each other (game
     // seconds stretched by the time scale, never at time scale 0); infinity with none running.
     double SecondsUntilDue() const;
 

@@ -172,7 +172,12 @@ engine::Routine UITopBar::ThresholdRoutine(UIGameValue icon) {
     if (root && root->Owner().Parent()) layout = root->Owner().Parent()->GetComponent<engine::HorizontalLayoutGroup>();
 
     while (true) {
-        co_await engine::EndOfFrame();
+        // Resting, the routine only watches the value; wobbling, it moves the icon every frame.
+        if (step != 0) {
+            co_await engine::EndOfFrame();
+        } else {
+            co_await engine::WatchEndOfFrame();
+        }
         if (layout && !layout->Enabled()) layout->SetEnabled(true);
         if (!GameManager::Instance) continue;
         engine::Button* button = icon.button.Get();

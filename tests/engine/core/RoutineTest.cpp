@@ -251,6 +251,14 @@ class Mover : public Behaviour {
 public:
     bool noting = false;
     Routine Wait(double seconds) { co_await WaitForSeconds(seconds); }
+    Routine AfterWait(double seconds) { co_await StartRoutine(Wait(seconds)); }
+    Routine Watch() {
+        while (true) {
+            co_await WatchEndOfFrame();
+            ++watched;
+        }
+    }
+    int watched = 0;
     Routine NextFrames(int count) {
         for (int i = 0; i < count; ++i) co_await NextFrame();
     }
@@ -284,12 +292,20 @@ TEST(WorldMotionTest, AFrameMovesWhileSomethingNotesMotionOrARoutineRuns) {
     Time::SetTimeScale(0);
     EXPECT_EQ(runner.GetWorld().SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "paused";
     Time::SetTimeScale(1);
+    mover.StartRoutine(mover.AfterWait(0.5));
+    runner.Step();
+    EXPECT_FALSE(runner.GetWorld().Moving()) << "waiting for a routine that waits on a clock is still";
     mover.StartRoutine(mover.NextFrames(3));
     runner.Step();
     EXPECT_TRUE(runner.GetWorld().Moving()) << "a routine that goes on next frame moves";
     EXPECT_EQ(runner.GetWorld().SecondsUntilDue(), 0);
     runner.RunFor(0.6);
     EXPECT_FALSE(runner.GetWorld().Moving()) << "both routines ended";
+
+    mover.StartRoutine(mover.Watch());
+    runner.Step(3);
+    EXPECT_EQ(mover.watched, 3) << "a watching routine goes on every frame";
+    EXPECT_FALSE(runner.GetWorld().Moving()) << "but moves nothing by itself";
 }
 
 }  // namespace
