@@ -86,9 +86,9 @@ struct Pair {
 
 const Pair PAIRS[] = {
     // The answers on their plates, at rest and while the card chooses them.
-    {"screens/dilemma_screen", "Holder/LeftOption/Select/Label", "Text", "_color", "Holder/LeftOption/Select", 4.5},
-    {"screens/dilemma_screen", "Holder/LeftOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/LeftOption/Select", 4.5},
-    {"screens/dilemma_screen", "Holder/RightOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/RightOption/Select", 4.5},
+    {"screens/dilemma_screen", "Holder/LeftOption/Select/Label", "Text", "_color", "Holder/LeftOption/Select/Fill", 4.5},
+    {"screens/dilemma_screen", "Holder/LeftOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/LeftOption/Select/Fill", 4.5},
+    {"screens/dilemma_screen", "Holder/RightOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/RightOption/Select/Fill", 4.5},
     {"screens/dilemma_screen", "Holder/Question/Text", "Text", "_color", "Holder/Question", 4.5},
     {"screens/dilemma_screen", "Holder/InfoButton/Label", "Text", "_color", "Holder/InfoButton", 4.5},
     {"screens/dilemma_screen", "Holder/Card/Label", "Text", "_color", "Holder/Card", 4.5},
