@@ -11,6 +11,7 @@
 
 #include "engine/platform/Json.h"
 #include "tests/game/ContentSubset.h"
+#include "tests/game/core/ContrastRatio.h"
 
 namespace contenttest {
 namespace {
@@ -24,10 +25,7 @@ Rgba FromHex(const std::string& hex) {
     return {channel(1), channel(3), channel(5), hex.size() >= 9 ? channel(7) : 1.0};
 }
 
-double Luminance(const Rgba& c) {
-    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
+double Luminance(const Rgba& c) { return contenttest::Luminance(c.r, c.g, c.b); }
 
 Rgba Over(const Rgba& top, const Rgba& under) {
     const auto mix = [&](double t, double u) { return t * top.a + u * (1 - top.a); };
@@ -35,9 +33,7 @@ Rgba Over(const Rgba& top, const Rgba& under) {
 }
 
 double Ratio(const Rgba& a, const Rgba& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return LuminanceRatio(Luminance(a), Luminance(b));
 }
 
 // The lowest ratio of front over back, each see-through part taken over black and over white.
@@ -90,9 +86,9 @@ struct Pair {
 
 const Pair PAIRS[] = {
     // The answers on their plates, at rest and while the card chooses them.
-    {"screens/dilemma_screen", "Holder/LeftOption/Select/Label", "Text", "_color", "Holder/LeftOption/Select", 4.5},
-    {"screens/dilemma_screen", "Holder/LeftOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/LeftOption/Select", 4.5},
-    {"screens/dilemma_screen", "Holder/RightOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/RightOption/Select", 4.5},
+    {"screens/dilemma_screen", "Holder/LeftOption/Select/Label", "Text", "_color", "Holder/LeftOption/Select/Fill", 4.5},
+    {"screens/dilemma_screen", "Holder/LeftOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/LeftOption/Select/Fill", 4.5},
+    {"screens/dilemma_screen", "Holder/RightOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/RightOption/Select/Fill", 4.5},
     {"screens/dilemma_screen", "Holder/Question/Text", "Text", "_color", "Holder/Question", 4.5},
     {"screens/dilemma_screen", "Holder/InfoButton/Label", "Text", "_color", "Holder/InfoButton", 4.5},
     {"screens/dilemma_screen", "Holder/Card/Label", "Text", "_color", "Holder/Card", 4.5},

@@ -1,0 +1,291 @@
+// What the player sees: the bundled e2e plays run headless on the real content and renderer, and
+// at each of their screenshots every visible text and control is measured against the pixels
+// actually behind and around it. A text's pixels are those that change when it alone is not drawn;
+// its colour is its most contrasting pixel, and its ratio is taken against the frame without it,
+// under its glyphs (the 5th percentile, so a stray pixel of a picture does not decide). A control
+// (a selectable's graphic or a draggable card) counts as its clearest colour (fill or edge) against
+// what lies just outside its rectangle. Text needs 4.5:1, a control 3:1. Elements under a graphic
+// drawn later (a dimmer or a window over them) are not measured; they cannot be used there.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/common/AllTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/data/ContentPack.h"
+#include "engine/data/SceneManager.h"
+#include "engine/host/EngineSystems.h"
+#include "engine/host/FramePacer.h"
+#include "engine/math/Random.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptPlayer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/widgets/Selectable.h"
+#include "game/screens/Dragable.h"
+#include "tests/game/core/ContrastRatio.h"
+
+namespace contenttest {
+namespace {
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+// One drawn frame's pixels: bytes r, g, b, a per pixel, rows top to bottom, and their luminance.
+struct Frame {
+    std::vector<std::uint8_t> rgba;
+    std::vector<double> luminance;
+
+    int At(int x, int y) const { return y * WIDTH + x; }
+    bool Differs(const Frame& other, int at) const {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(int(rgba[at * 4 + c]) - int(other.rgba[at * 4 + c])) > 12) return true;
+        }
+        return false;
+    }
+};
+
+Frame Draw(engine::RenderSystem& render, engine::Renderer& renderer) {
+    render.DrawFrame();
+    Frame frame;
+    frame.rgba.resize(size_t(WIDTH) * HEIGHT * 4);
+    if (SDL_RenderReadPixels(renderer.Handle(), nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), WIDTH * 4) != 0) {
+        ADD_FAILURE() << "cannot read the frame back: " << SDL_GetError();
+    }
+    frame.luminance.resize(size_t(WIDTH) * HEIGHT);
+    for (int i = 0; i < WIDTH * HEIGHT; ++i) {
+        frame.luminance[i] = Luminance(frame.rgba[i * 4] / 255.0, frame.rgba[i * 4 + 1] / 255.0, frame.rgba[i * 4 + 2] / 255.0);
+    }
+    return frame;
+}
+
+// A rectangle of output pixels, y down, clipped to the output; empty when x1 <= x0 or y1 <= y0.
+struct PixelBox {
+    int x0, y0, x1, y1;
+    PixelBox Grown(int by) const {
+        return {std::max(0, x0 - by), std::max(0, y0 - by), std::min(WIDTH, x1 + by), std::min(HEIGHT, y1 + by)};
+    }
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+PixelBox BoxOf(const engine::Graphic& graphic) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&graphic.Owner().GetTransform());
+    if (!rect) return {0, 0, 0, 0};
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const engine::Vector2& corner : rect->ScreenCorners()) {
+        left = std::min(left, corner.x), right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y), top = std::max(top, corner.y);
+    }
+    return PixelBox{int(std::floor(left)), HEIGHT - int(std::ceil(top)), int(std::ceil(right)), HEIGHT - int(std::floor(bottom))}
+        .Grown(0);
+}
+
+double Percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+struct Measure {
+    std::string screenshot;
+    std::string element;  // object path
+    bool control;
+    double ratio;
+};
+
+// Whether a graphic drawn after this one, and not part of it, takes the pointer at its centre.
+bool Covered(const engine::UiSystem& ui, const engine::Graphic& graphic, const PixelBox& box,
+             const std::unordered_map<const engine::Graphic*, int>& order) {
+    const engine::Vector2 centre{(box.x0 + box.x1) / 2.0f, HEIGHT - (box.y0 + box.y1) / 2.0f};
+    for (const engine::Graphic* hit : ui.RaycastAll(centre)) {
+        const auto at = order.find(hit);
+        if (at == order.end() || at->second <= order.at(&graphic)) continue;
+        bool inside = false;
+        for (const engine::SceneObject* object = &hit->Owner(); object && !inside; object = object->Parent()) {
+            inside = object == &graphic.Owner();
+        }
+        if (!inside) return true;
+    }
+    return false;
+}
+
+// The text's ratio against what is under its glyphs, or nothing when it shows too few pixels.
+std::optional<double> TextRatio(const Frame& with, const Frame& without, const PixelBox& box) {
+    std::vector<int> glyphs;
+    int core = -1;
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            const int at = with.At(x, y);
+            if (!with.Differs(without, at)) continue;
+            glyphs.push_back(at);
+            if (core < 0 || std::abs(with.luminance[at] - without.luminance[at]) >
+                                std::abs(with.luminance[core] - without.luminance[core])) {
+                core = at;
+            }
+        }
+    }
+    if (glyphs.size() < 15) return std::nullopt;
+    std::vector<double> ratios;
+    for (int at : glyphs) ratios.push_back(LuminanceRatio(with.luminance[core], without.luminance[at]));
+    return Percentile(ratios, 0.05);
+}
+
+// The control's clearest colour against what lies just outside its rectangle, or nothing when it
+// shows too few pixels.
+std::optional<double> ControlRatio(const Frame& with, const Frame& without, const PixelBox& box) {
+    std::vector<double> own;
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            if (with.Differs(without, with.At(x, y))) own.push_back(with.luminance[with.At(x, y)]);
+        }
+    }
+    const PixelBox inner = box.Grown(1), outer = box.Grown(5);
+    std::vector<double> around;
+    for (int y = outer.y0; y < outer.y1; ++y) {
+        for (int x = outer.x0; x < outer.x1; ++x) {
+            if (!inner.Contains(x, y)) around.push_back(with.luminance[with.At(x, y)]);
+        }
+    }
+    if (own.size() < 30 || around.empty()) return std::nullopt;
+    double best = 1;
+    for (double share : {0.05, 0.25, 0.5, 0.75, 0.95}) {
+        const double colour = Percentile(own, share);
+        std::vector<double> ratios;
+        for (double l : around) ratios.push_back(LuminanceRatio(colour, l));
+        best = std::max(best, Percentile(ratios, 0.05));
+    }
+    return best;
+}
+
+// Every visible text and control of the world's canvases as now drawn.
+void MeasureScreen(engine::EngineSystems& systems, engine::Renderer& renderer, const std::string& screenshot,
+                   std::vector<Measure>& out) {
+    engine::UiSystem& ui = systems.Ui();
+    engine::RenderSystem& render = *systems.Render();
+    std::vector<engine::Graphic*> graphics;
+    std::unordered_map<const engine::Graphic*, int> order;
+    std::unordered_map<const engine::Graphic*, std::string> controls;
+    for (engine::Canvas* canvas : ui.CanvasesInDrawOrder()) {
+        for (engine::Graphic* graphic : engine::UiSystem::GraphicsInDrawOrder(*canvas)) {
+            order.emplace(graphic, int(graphics.size()));
+            graphics.push_back(graphic);
+        }
+        for (engine::Selectable* selectable : canvas->Owner().GetComponentsInChildren<engine::Selectable>()) {
+            engine::Graphic* target = selectable->TargetGraphic();
+            if (!target) target = selectable->GetComponent<engine::Graphic>();
+            if (target && selectable->IsActiveAndEnabled()) controls.emplace(target, selectable->Owner().Path());
+        }
+        for (Crossway::UI::Dragable* card : canvas->Owner().GetComponentsInChildren<Crossway::UI::Dragable>()) {
+            if (auto* graphic = card->GetComponent<engine::Graphic>(); graphic && card->IsActiveAndEnabled()) {
+                controls.emplace(graphic, card->Owner().Path());
+            }
+        }
+    }
+    const Frame with = Draw(render, renderer);
+    for (engine::Graphic* graphic : graphics) {
+        const auto* text = dynamic_cast<const engine::Text*>(graphic);
+        const auto control = controls.find(graphic);
+        if (!graphic->IsActiveAndEnabled() || (!text && control == controls.end())) continue;
+        if (text && text->GetText().empty()) continue;
+        const PixelBox box = BoxOf(*graphic).Grown(text ? 2 : 0);
+        if (box.Empty() || Covered(ui, *graphic, box, order)) continue;
+        graphic->SetEnabled(false);
+        const Frame without = Draw(render, renderer);
+        graphic->SetEnabled(true);
+        const std::optional<double> ratio = text ? TextRatio(with, without, box) : ControlRatio(with, without, box);
+        if (ratio) out.push_back({screenshot, text ? graphic->Owner().Path() : control->second, !text, *ratio});
+    }
+    render.DrawFrame();
+}
+
+// Plays the e2e script on the bundled content as the program does headless (seed 1), measuring
+// each screenshot's screen.
+std::vector<Measure> Play(const std::string& script) {
+    RegisterAllTypes();
+    const std::filesystem::path content = CROSSWAY_CONTENT_DIR;
+    engine::ContentReport report;
+    std::unique_ptr<engine::ContentPack> pack = engine::ContentPack::Load(content, report);
+    if (!pack || !report.Empty()) {
+        ADD_FAILURE() << "the bundled pack does not load:\n" << report.Format();
+        return {};
+    }
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("crossway-contrast-" + script + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateOffscreen(WIDTH, HEIGHT);
+    engine::DesktopPlatform platform(data, content);
+    engine::Platform::SetCurrent(&platform);
+    engine::Random::InitState(1);
+    engine::AudioSystem audio;
+    audio.SetMuted(true);
+    std::vector<Measure> measures;
+    {
+        engine::World world;
+        engine::EngineSystems systems(world, renderer.get());
+        systems.Render()->SetRedrawEveryFrame(false);
+        std::vector<std::string> asked;
+        auto& player = systems.Services().AddComponent<engine::ScriptPlayer>(
+            engine::Script::Load(content.parent_path() / "tests/e2e" / (script + ".jsonl")), data / "screenshots",
+            [&asked](const std::filesystem::path& file) {
+                asked.push_back(file.filename().string());
+                return true;
+            });
+        engine::SceneManager::SetPack(pack.get());
+        engine::SceneManager::Instance().LoadScene(pack->FirstScene());
+        for (int frame = 0; frame < 60 * 60 * 10 && !player.Finished(); ++frame) {
+            systems.Step(engine::FramePacer::FRAME_SECONDS);
+            for (const std::string& name : asked) MeasureScreen(systems, *renderer, name, measures);
+            asked.clear();
+        }
+        EXPECT_TRUE(player.Finished() && !player.Failed()) << script << ": " << player.Failure();
+        engine::SceneManager::SetPack(nullptr);
+    }
+    engine::Platform::SetCurrent(nullptr);
+    std::filesystem::remove_all(data);
+    return measures;
+}
+
+class ScreenContrast : public testing::TestWithParam<const char*> {};
+
+TEST_P(ScreenContrast, EveryTextAndControlStandsOutFromWhatIsBehindIt) {
+    const std::vector<Measure> measures = Play(GetParam());
+    ASSERT_FALSE(measures.empty());
+    // Each element at its worst over the play.
+    std::map<std::pair<std::string, bool>, Measure> worst;
+    for (const Measure& measure : measures) {
+        const auto key = std::make_pair(measure.element, measure.control);
+        if (!worst.count(key) || measure.ratio < worst.at(key).ratio) worst[key] = measure;
+    }
+    for (const auto& [key, measure] : worst) {
+        const double least = measure.control ? 3.0 : 4.5;
+        std::printf("%-8s %5.2f  %-70s at %s\n", measure.control ? "control" : "text", measure.ratio,
+                    measure.element.c_str(), measure.screenshot.c_str());
+        EXPECT_GE(measure.ratio, least) << (measure.control ? "the control " : "the text ") << measure.element
+                                        << " at " << measure.screenshot << " stands out only " << measure.ratio
+                                        << ":1; change its colours or the picture behind it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(E2ePlays, ScreenContrast, testing::Values("intro_to_chapter", "first_dilemmas", "playthrough"));
+
+}  // namespace
+}  // namespace contenttest
