@@ -138,6 +138,8 @@ int GameLoop::Play(engine::ContentPack& pack, const std::string& firstScene, eng
         const long long drawnBefore = render.FramesDrawn();
         systems.Step(*delta);
         pace_.moving = world.Moving();
+        pace_.untilDue = world.SecondsUntilDue();
+        pace_.ambient = world.Ambient();
         if (sceneLoaded && !shownReported && render.FramesDrawn() > drawnBefore) {
             shownReported = true;
             engine::Log::Info("First frame presented " + std::to_string(MillisecondsSinceProcessStart()) +

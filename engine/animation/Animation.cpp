@@ -171,7 +171,8 @@ void Animation::OnEnable() {
 }
 
 void Animation::Update() {
-    if (mixer_.Current() || !queue_.empty()) World::Current().NoteMotion();
+    if (!queue_.empty()) World::Current().NoteMotion();
+    mixer_.NoteMotion();
     double delta = _useUnscaledTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
     // Each pass ends here or takes one clip off the queue, so this stops.
     while (true) {

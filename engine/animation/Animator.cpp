@@ -155,7 +155,7 @@ void Animator::OnEnable() {
 
 void Animator::Update() {
     if (current_.empty()) return;
-    World::Current().NoteMotion();
+    mixer_.NoteMotion();
     const double delta = _useUnscaledTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
     const unsigned generation = mixer_.Generation();
     mixer_.Advance(delta, false);

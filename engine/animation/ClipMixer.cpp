@@ -1,5 +1,7 @@
 #include "engine/animation/ClipMixer.h"
 
+#include "engine/core/World.h"
+
 #include <algorithm>
 #include <exception>
 #include <sstream>
@@ -161,6 +163,18 @@ void ClipMixer::Send(const AnimationClip& clip, const ClipEvent& event) {
     if (called == 0 && warnedEvents_.emplace(&clip, &event).second) {
         Log::Warning(EventPlace(clip, event, owner_) + " reached no behaviour with a method of that name" +
                      DidYouMean(event.function, known));
+    }
+}
+
+void ClipMixer::NoteMotion() const {
+    const ClipPlayback* current = Current();
+    if (!current) return;
+    if (FadingOut()) {
+        World::Current().NoteMotion();
+    } else if (current->WrapMode() == ClipWrapMode::Loop) {
+        World::Current().NoteAmbientMotion();
+    } else if (!current->AtEnd()) {
+        World::Current().NoteMotion();
     }
 }
 

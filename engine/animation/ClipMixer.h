@@ -52,6 +52,9 @@ public:
     // Changes on every Play, CrossFade and Stop: compared around Advance, it shows that an event
     // method started or stopped something.
     unsigned Generation() const { return generation_; }
+    // Tells the world how what plays moves the screen: a fade or a clip on its way is motion, a
+    // looping clip alone is ambient motion, a clip held at its end or nothing playing is none.
+    void NoteMotion() const;
 
 private:
     struct Layer {

@@ -1,5 +1,8 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
@@ -60,6 +63,26 @@ size_t RoutineScheduler::RunningCount() const {
     size_t count = 0;
     for (const auto& state : routines_) count += state->done ? 0 : 1;
     return count;
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    const TimeState& time = world_.GetTime();
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& state : routines_) {
+        if (state->done) continue;
+        const RoutineWait& wait = state->wait;
+        switch (wait.kind) {
+            case RoutineWait::Kind::GameSeconds:
+                if (time.timeScale > 0) due = std::min(due, std::max(0.0, (wait.until - time.gameTime) / time.timeScale));
+                break;
+            case RoutineWait::Kind::RealSeconds: due = std::min(due, std::max(0.0, wait.until - time.unscaledTime)); break;
+            case RoutineWait::Kind::FixedStep:
+                if (time.timeScale > 0) return 0;
+                break;
+            default: return 0;
+        }
+    }
+    return due;
 }
 
 void RoutineScheduler::ResumePhase(Phase phase) {

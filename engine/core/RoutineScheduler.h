@@ -28,6 +28,10 @@ public:
     void ResumeEndOfFrame();
 
     size_t RunningCount() const;
+    // Real seconds until the first running routine may go on: 0 when one waits for a frame, a
+    // fixed step, a condition or another routine; the time left when all wait on a clock (game
+    // seconds stretched by the time scale, never at time scale 0); infinity with none running.
+    double SecondsUntilDue() const;
 
     // Called by a suspending routine.
     void BeginWait(RoutineState& state, RoutineWait wait);

@@ -353,6 +353,8 @@ void World::Step(double realDeltaSeconds) {
     CompactRegistry();
     motion_ = motionNoted_;
     motionNoted_ = false;
+    ambient_ = ambientNoted_;
+    ambientNoted_ = false;
 }
 
 }  // namespace engine

@@ -80,8 +80,14 @@ public:
     // Something on the screen changes by itself this frame (an animation, a video, particles): the
     // program keeps drawing at full rate. Call it from the frame's callbacks.
     void NoteMotion() { motionNoted_ = true; }
-    // Whether the last frame noted motion or ended with routines still running.
-    bool Moving() const { return motion_ || routines_.RunningCount() > 0; }
+    // Something moves gently and for ever (a looping idle clip, floating): drawn at a lower rate.
+    void NoteAmbientMotion() { ambientNoted_ = true; }
+    // Whether the last frame noted ambient motion.
+    bool Ambient() const { return ambient_; }
+    // Whether the last frame noted motion or left a routine that goes on in the next frame.
+    bool Moving() const { return motion_ || routines_.SecondsUntilDue() <= 0; }
+    // Real seconds until a routine goes on by itself (0 while moving, infinity when none will).
+    double SecondsUntilDue() const { return motion_ ? 0 : routines_.SecondsUntilDue(); }
 
     // Hooks for the platform layer (input devices, physics, drawing), called at their points of the frame.
     Event<> OnInput;
@@ -128,6 +134,8 @@ private:
     bool registryHasGaps_ = false;
     bool motionNoted_ = false;
     bool motion_ = false;
+    bool ambientNoted_ = false;
+    bool ambient_ = false;
 };
 
 // Shorthands for the current world's queued destroys.

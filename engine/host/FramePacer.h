@@ -5,9 +5,10 @@
 //
 // Windowed and focused, frames follow real time at up to 60 a second and are drawn while the
 // screen is active: input (or a change of window) less than ACTIVE_SECONDS ago, or something that
-// moves (a running routine, an animation, a video). A still screen sleeps until input arrives,
-// waking every STILL_WAKE_SECONDS to step and redraw in case something changed that nobody
-// announced. Without focus the game is paused: no steps, no draws, a look at the events four
+// moves (an animation, a video, a routine that goes on next frame). A screen whose only motion is
+// ambient (see World::NoteAmbientMotion) is stepped and drawn at AMBIENT_FRAME_SECONDS. A still screen sleeps until
+// input arrives or a routine's clock wait ends, waking at least every STILL_WAKE_SECONDS to step
+// and redraw in case something changed that nobody announced. Without focus the game is paused: no steps, no draws, a look at the events four
 // times a second. Headless, frames step at once by a fixed 1/60 s and draw only when a screenshot
 // asks for one (the render system sees to that).
 #include <limits>
@@ -21,14 +22,18 @@ public:
     // Below the world's largest frame delta (1/3 s), so game time keeps up with real time.
     static constexpr double STILL_WAKE_SECONDS = 0.25;
     static constexpr double UNFOCUSED_WAKE_SECONDS = 0.25;
+    // Gentle endless motion (an idle pose breathing, clouds floating) is drawn at 20 frames a second.
+    static constexpr double AMBIENT_FRAME_SECONDS = 1.0 / 20.0;
 
     struct State {
         bool headless = false;
         bool focused = true;
         bool moving = false;       // the last frame had something moving
+        bool ambient = false;      // the last frame had gentle endless motion
         double sinceFrame = 0;     // real seconds since the last frame was stepped
         double sinceInput = std::numeric_limits<double>::infinity();  // since the last input or window change
         double sinceDraw = std::numeric_limits<double>::infinity();   // since the last drawn frame
+        double untilDue = std::numeric_limits<double>::infinity();    // until a routine goes on by itself
     };
     struct Frame {
         bool step = true;

@@ -13,7 +13,7 @@ void TransformFloating::Start() {
 }
 
 void TransformFloating::Update() {
-    engine::World::Current().NoteMotion();
+    engine::World::Current().NoteAmbientMotion();
     const float t = static_cast<float>(engine::Time::GameTime());
     const float nx = engine::Mathf::PerlinNoise(t * movementSpeed.x, randSeed);
     const float ny = engine::Mathf::PerlinNoise(randSeed, t * movementSpeed.y);

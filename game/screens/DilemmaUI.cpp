@@ -209,7 +209,11 @@ engine::Routine DilemmaUI::Choice(DilemmaChoice* dilemmaChoice) {
     Dilemma* const answered = Current;
     const MiniGame minigame = dilemmaChoice->StartMinigame;
 
-    if (minigame != MiniGame::None && minigame != MiniGame::Touching) CanvasController::OpenMapAfterMini();
+    // The map waits under a minigame that started; one that failed to start leaves the map to the
+    // hand-over below, so it opens once.
+    if (minigame != MiniGame::None && minigame != MiniGame::Touching && GameManager::MiniGameRunning) {
+        CanvasController::OpenMapAfterMini();
+    }
 
     co_await engine::WaitForSeconds(FOLLOW_UP_DELAY);
     // The answer's value popups finish over this screen, not over the next.

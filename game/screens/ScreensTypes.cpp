@@ -12,6 +12,7 @@
 #include "game/screens/GameValueChangeNotify.h"
 #include "game/screens/LocationIcon.h"
 #include "game/screens/MapUI.h"
+#include "game/screens/OffscreenPlaceHints.h"
 #include "game/screens/QuizAnswer.h"
 #include "game/screens/QuizUI.h"
 #include "game/screens/ScalesOnDilemmaDrag.h"
@@ -38,6 +39,8 @@ void RegisterScreensTypes() {
 
     types.RegisterComponent<LocationIcon>();
     types.RegisterMethod<&LocationIcon::ClickedLocation>();
+
+    types.RegisterComponent<OffscreenPlaceHints>();
 
     types.RegisterComponent<DilemmaUI>();
     types.RegisterMethod<&DilemmaUI::InfoClick>();

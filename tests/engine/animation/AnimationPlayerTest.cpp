@@ -32,6 +32,29 @@ protected:
     Animation* animation = nullptr;
 };
 
+// The window keeps drawing what moves: a clip on its way is motion, a loop alone is ambient (drawn
+// at a lower rate), a finished or stopped clip is neither.
+TEST_F(AnimationPlayerTest, ThePlayerTellsTheWorldHowItMovesTheScreen) {
+    World& world = runner.GetWorld();
+    animation->Play("Slide");
+    runner.Step();
+    EXPECT_TRUE(world.Moving());
+    EXPECT_FALSE(world.Ambient());
+    runner.RunFor(1.2);
+    runner.Step();
+    EXPECT_FALSE(world.Moving()) << "the clip has ended";
+
+    animation->SetWrapMode("Slide", ClipWrapMode::Loop);
+    animation->Play("Slide");
+    runner.Step();
+    EXPECT_FALSE(world.Moving());
+    EXPECT_TRUE(world.Ambient());
+    animation->Stop();
+    runner.Step();
+    EXPECT_FALSE(world.Moving());
+    EXPECT_FALSE(world.Ambient());
+}
+
 struct WrapCase {
     const char* label;
     ClipWrapMode mode;

@@ -3,6 +3,7 @@
 
 #include "engine/base/Errors.h"
 
+#include <limits>
 #include <memory>
 
 #include "engine/core/World.h"
@@ -250,6 +251,9 @@ class Mover : public Behaviour {
 public:
     bool noting = false;
     Routine Wait(double seconds) { co_await WaitForSeconds(seconds); }
+    Routine NextFrames(int count) {
+        for (int i = 0; i < count; ++i) co_await NextFrame();
+    }
 
 protected:
     void Update() override {
@@ -268,11 +272,24 @@ TEST(WorldMotionTest, AFrameMovesWhileSomethingNotesMotionOrARoutineRuns) {
     mover.noting = false;
     runner.Step();
     EXPECT_FALSE(runner.GetWorld().Moving()) << "motion is noted afresh each frame";
+    EXPECT_EQ(runner.GetWorld().SecondsUntilDue(), std::numeric_limits<double>::infinity());
+
+    // A routine on a clock leaves the screen still but says when it goes on.
     mover.StartRoutine(mover.Wait(0.5));
     runner.Step();
-    EXPECT_TRUE(runner.GetWorld().Moving());
+    EXPECT_FALSE(runner.GetWorld().Moving());
+    EXPECT_NEAR(runner.GetWorld().SecondsUntilDue(), 0.5 - 1.0 / 60, 1e-6);
+    Time::SetTimeScale(0.5);
+    EXPECT_NEAR(runner.GetWorld().SecondsUntilDue(), 2 * (0.5 - 1.0 / 60), 1e-6) << "game seconds at half speed";
+    Time::SetTimeScale(0);
+    EXPECT_EQ(runner.GetWorld().SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "paused";
+    Time::SetTimeScale(1);
+    mover.StartRoutine(mover.NextFrames(3));
+    runner.Step();
+    EXPECT_TRUE(runner.GetWorld().Moving()) << "a routine that goes on next frame moves";
+    EXPECT_EQ(runner.GetWorld().SecondsUntilDue(), 0);
     runner.RunFor(0.6);
-    EXPECT_FALSE(runner.GetWorld().Moving()) << "the routine ended";
+    EXPECT_FALSE(runner.GetWorld().Moving()) << "both routines ended";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 
@@ -66,9 +68,11 @@ TEST_F(NoDeadEndTest, AnAnswerWhoseNextStepFailsLogsOneErrorAndEndsOnTheMap) {
         runner.RunFor(5.5);
         ASSERT_TRUE(screen->IsOpen());
         runner.Log().Clear();
+        journal.clear();
 
         DilemmaUI::SubmitAnswer(false);
         runner.RunFor(3.5);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "event:MapOpened"), 1) << "the map opens once";
         EXPECT_TRUE(map->IsOpen());
         EXPECT_EQ(screens->WindowOpened.Get(), map);
         EXPECT_FALSE(screen->IsOpen());
