@@ -5,6 +5,7 @@
 // Playback advances in Update by the game delta (or the real one with _useUnscaledTime) and
 // pauses while the behaviour is disabled. A name that finds no clip is warned about and changes
 // nothing. Speed and wrap mode are kept per clip for this player; the shared asset is unchanged.
+// Each frame it tells the world how it moves the screen (ClipMixer::NoteMotion); a queued clip is motion.
 #include <deque>
 #include <map>
 #include <optional>

@@ -5,7 +5,8 @@
 // the same sampling, cross-fades and clip events as the Animation player. The default state starts
 // on enable. Each frame Update advances the state's clip, then takes at most one transition: the
 // first authored one that applies from the current state or from "Any". A trigger stays set until
-// a transition takes it or ResetTrigger clears it.
+// a transition takes it or ResetTrigger clears it. Once a state has started it tells the world
+// each frame how it moves the screen (ClipMixer::NoteMotion).
 #include <set>
 #include <string>
 #include <string_view>

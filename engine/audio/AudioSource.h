@@ -3,6 +3,7 @@
 // sound), and any number of one-shots layered over it. The play state is kept on the engine's
 // real-time clock from each clip's length, so IsPlaying answers the same with or without a sound
 // device. Volume is 0..1 and goes through the audio system's master volume and mute every frame.
+// Disabling the source stops everything it plays.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@ public:
     // Setting another clip (or none) stops the one playing.
     void SetClip(AudioClip* clip);
     float Volume() const { return _volume; }
+    // Clamped to 0..1; a value that is not finite throws ArgumentError.
     void SetVolume(float volume);
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
@@ -31,7 +33,7 @@ public:
     void Play();
     // Stops the clip and every one-shot.
     void Stop();
-    // Plays a clip once over whatever plays, at volume * volumeScale.
+    // Plays a clip once over whatever plays, at volume * volumeScale (clamped to 0..1); null plays nothing.
     void PlayOneShot(AudioClip* clip, float volumeScale = 1);
     // Whether the clip or a one-shot is still sounding.
     bool IsPlaying() const;
@@ -39,7 +41,8 @@ public:
     // Plays decoded sound once as the main voice, in place of the clip (a video's sound track):
     // interleaved samples in the sound device's format (Mix_QuerySpec), lasting seconds on the
     // real-time clock. The source shares the buffer until the voice ends; Stop, Play, SetClip and
-    // disabling end it early. Without a sound device only the play state is kept.
+    // disabling end it early. Without a sound device only the play state is kept. Throws
+    // ArgumentError for a null buffer or a negative or non-finite length.
     void PlaySamples(std::shared_ptr<const std::vector<std::uint8_t>> samples, double seconds);
     // The buffer the main voice is playing, or null when it is not playing samples.
     const std::vector<std::uint8_t>* PlayingSamples() const;

@@ -1,5 +1,5 @@
 #pragma once
-// Records every log line written while it lives, for tests and the scripted driver.
+// Records every log line written while it lives, for tests and the headless harness.
 #include <string>
 #include <vector>
 

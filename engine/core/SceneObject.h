@@ -35,14 +35,17 @@ public:
 
     SceneObject* Parent() const { return parent_; }
     // Moves the object under a new parent (nullptr: a root of its scene) as the last child.
-    // With keepWorldPosition its world position, rotation and scale stay as they were.
+    // With keepWorldPosition its world position, rotation and scale stay as they were. It may move
+    // to another scene with the parent; a parent inside its own subtree throws InvalidOperationError.
     void SetParent(SceneObject* parent, bool keepWorldPosition = false);
     size_t ChildCount() const { return children_.size(); }
+    // Throws IndexOutOfRangeError past the last child.
     SceneObject& Child(size_t index) const;
     std::vector<SceneObject*> Children() const;
     // The descendant at a path of child names, "Panel/Button"; nullptr if there is none.
     SceneObject* Find(std::string_view path) const;
     size_t SiblingIndex() const;
+    // An index past the end makes it the last sibling.
     void SetSiblingIndex(size_t index);
     void SetAsLastSibling();
     void SetAsFirstSibling();
@@ -56,6 +59,8 @@ public:
     // True from the moment a destroy was asked for until it is carried out.
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // A behaviour added to an active object wakes at once. Throws InvalidOperationError while the
+    // object is being destroyed.
     template <class T, class... ArgsT>
     T& AddComponent(ArgsT&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");

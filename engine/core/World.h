@@ -46,9 +46,12 @@ public:
     Scene& PersistentScene() { return *persistentScene_; }
     Scene& CreateScene(std::string name);
     void SetActiveScene(Scene& scene);
+    // A scene by name, never the persistent one; nullptr when there is none.
     Scene* FindScene(std::string_view name) const;
-    // Destroys every object of the scene now (with their OnDisable/OnDestroy) and forgets it. Call it
-    // between frames or from an end-of-frame action; the persistent scene cannot be unloaded.
+    // Destroys every object of the scene now (with their OnDisable/OnDestroy) and forgets it; when it
+    // was active, the first other scene (or a new "Untitled" one) becomes active. Call it between
+    // frames or from an end-of-frame action; the persistent scene cannot be unloaded
+    // (InvalidOperationError), nor made active.
     void UnloadScene(Scene& scene);
     std::vector<Scene*> Scenes() const;
 

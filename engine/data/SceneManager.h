@@ -29,7 +29,7 @@ public:
     // ArgumentError (with close matches) for a name the pack does not list.
     void LoadScene(std::string_view name);
     // Builds the scene a batch of objects per frame end while the current one keeps running; the
-    // swap happens at the frame end after the last batch.
+    // swap happens at the frame end after the last batch. Throws as LoadScene, before anything is queued.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
     // Objects built per frame by LoadSceneAsync (at least 1).
     void SetObjectsPerFrame(size_t count);

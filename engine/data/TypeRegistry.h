@@ -77,6 +77,7 @@ public:
     std::vector<std::string> TransformNames() const;
     // Throws KeyNotFoundError naming close matches when the name is not registered.
     Component& AddComponent(SceneObject& object, std::string_view name) const;
+    // As AddComponent, for content assets.
     std::unique_ptr<Asset> CreateAsset(std::string_view name) const;
 
     std::vector<std::string> ComponentNames() const;

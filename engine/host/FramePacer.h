@@ -6,11 +6,12 @@
 // Windowed and focused, frames follow real time at up to 60 a second and are drawn while the
 // screen is active: input (or a change of window) less than ACTIVE_SECONDS ago, or something that
 // moves (an animation, a video, a routine that goes on next frame). A screen whose only motion is
-// ambient (see World::NoteAmbientMotion) is stepped and drawn at AMBIENT_FRAME_SECONDS. A still screen sleeps until
-// input arrives or a routine's clock wait ends, waking at least every STILL_WAKE_SECONDS to step
-// and redraw in case something changed that nobody announced. Without focus the game is paused: no steps, no draws, a look at the events four
-// times a second. Headless, frames step at once by a fixed 1/60 s and draw only when a screenshot
-// asks for one (the render system sees to that).
+// ambient (see World::NoteAmbientMotion) is stepped and drawn at AMBIENT_FRAME_SECONDS. A still
+// screen sleeps until input arrives or a routine's clock wait ends, waking at least every
+// STILL_WAKE_SECONDS to step and redraw in case something changed that nobody announced. Without
+// focus the game is paused: no steps, no draws, a look at the events four times a second.
+// Headless, frames step at once by a fixed 1/60 s and draw only when a screenshot asks for one
+// (the render system sees to that).
 #include <limits>
 
 namespace engine {

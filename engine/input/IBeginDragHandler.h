@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by a component that wants pointer events from the EventSystem. A press on its object moved past the drag threshold; called once, before the first OnDrag.
+// Implemented by a component that wants pointer events from the EventSystem. A press on its object
+// moved past the drag threshold; called once, before the first OnDrag.
 // Called in the input phase of the frame, before Update.
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by a component that wants pointer events from the EventSystem. Each frame the pointer moves while a drag that began on its object goes on.
+// Implemented by a component that wants pointer events from the EventSystem. Each frame the pointer
+// moves while a drag that began on its object goes on.
 // Called in the input phase of the frame, before Update.
 namespace engine {
 

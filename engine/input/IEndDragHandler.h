@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by a component that wants pointer events from the EventSystem. The drag that began on its object ended (released or cancelled).
+// Implemented by a component that wants pointer events from the EventSystem. The drag that began on
+// its object ended (released or cancelled).
 // Called in the input phase of the frame, before Update.
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by a component that wants pointer events from the EventSystem. A press and release on its object that never moved past the drag threshold.
+// Implemented by a component that wants pointer events from the EventSystem. A press and release on
+// its object that never moved past the drag threshold.
 // Called in the input phase of the frame, before Update.
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by a component that wants pointer events from the EventSystem. A press landed on its object (or a child without its own handler).
+// Implemented by a component that wants pointer events from the EventSystem. A press landed on its
+// object (or a child without its own handler).
 // Called in the input phase of the frame, before Update.
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by a component that wants pointer events from the EventSystem. The mouse came over its object (desktop hover).
+// Implemented by a component that wants pointer events from the EventSystem. The mouse came over
+// its object (desktop hover).
 // Called in the input phase of the frame, before Update.
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by a component that wants pointer events from the EventSystem. The mouse left its object, or the object stopped being under it.
+// Implemented by a component that wants pointer events from the EventSystem. The mouse left its
+// object, or the object stopped being under it.
 // Called in the input phase of the frame, before Update.
 namespace engine {
 

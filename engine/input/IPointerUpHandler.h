@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by a component that wants pointer events from the EventSystem. The press that went down on its object was released, wherever the pointer is now.
+// Implemented by a component that wants pointer events from the EventSystem. The press that went
+// down on its object was released, wherever the pointer is now.
 // Called in the input phase of the frame, before Update.
 namespace engine {
 

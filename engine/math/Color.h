@@ -1,7 +1,7 @@
 #pragma once
 // An RGBA colour with float channels, normally 0..1 (arithmetic may leave that range; ToHtml clamps).
-// Constants follow the usual game-engine colours (yellow is (1, 0.92, 0.016), gray is 0.5) while FromHtml's names follow
-// rich-text colour tags (there "yellow" is #FFFF00 and "green" is #008000).
+// Constants follow the usual game-engine colours (yellow is (1, 0.92, 0.016), gray is 0.5) while
+// FromHtml's names follow rich-text colour tags (there "yellow" is #FFFF00 and "green" is #008000).
 // Equality is tolerant: squared RGBA distance below Color::SQR_EQUALITY_TOLERANCE (1e-5).
 #include <iosfwd>
 #include <optional>

@@ -2,6 +2,7 @@
 // A particle emitter: emits in Update on game time (real time with useUnscaledTime), draws among
 // the world's sprites by sorting order, or inside a UI canvas in the canvas's hierarchy order (over
 // the elements before it). Random draws come from engine::Random, so a fixed seed repeats a run.
+// While it emits or any particle lives it notes motion (World::NoteMotion) every frame.
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The services the game gets from the machine it runs on: its folders, its preferences store, its
-// analytics, quitting and keeping the screen awake. One platform is current at a time (set by main or the test harness, not owned) so that
-// engine and game code can reach it; a platform stops being current when it is destroyed.
+// analytics, quitting and keeping the screen awake. One platform is current at a time (set by main
+// or the test harness, not owned) so that engine and game code can reach it; a platform stops
+// being current when it is destroyed.
 #include <filesystem>
 
 #include "engine/platform/Analytics.h"

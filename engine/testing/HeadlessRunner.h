@@ -1,7 +1,8 @@
 #pragma once
 // A world with no window, stepped by hand: fixed frame deltas and a simulated real clock, a fake
-// platform, captured log lines and analytics, and a fixed random seed. Tests, benchmarks and the
-// scripted driver make one and say "run 4.3 s" and then check what happened.
+// platform, captured log lines and analytics, and a fixed random seed. Tests and benchmarks make
+// one, say "run 4.3 s" and then check what happened. It makes no window, renderer or input system;
+// rigs that need them attach those systems to its world.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@ public:
     }
 
     double FrameDelta() const { return frameDelta_; }
+    // Throws ArgumentError unless seconds is finite and above 0.
     void SetFrameDelta(double seconds);
     // Real seconds that have passed on the simulated clock.
     double RealTime() const { return realTime_; }

@@ -4,7 +4,8 @@
 // the clip's length in real seconds has passed, or for ever while looping, until Stop. Each frame
 // the picture for the current time is decoded (late pictures are skipped) and the image shows it in
 // place of its sprite; once the video stops the image shows its own sprite or colour again.
-// A clip that cannot be played logs one error naming the file at Play and plays nothing.
+// A clip that cannot be played logs one error naming the file at Play and plays nothing. Disabling
+// the player stops it.
 #include <cstdint>
 #include <memory>
 #include <vector>

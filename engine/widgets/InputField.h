@@ -3,7 +3,8 @@
 // SDL text input starts); while focused, each frame's Input::InputString() is typed in at the
 // caret, Backspace deletes the character before the caret, Delete the one after it, Left/Right/
 // Home/End move the caret, and Return ends the edit, as does a press anywhere else or losing the
-// selection. _characterLimit counts characters (0: no limit).
+// selection. _characterLimit counts characters (0: no limit). While focused it notes motion
+// (World::NoteMotion) every frame, for the blinking caret.
 //
 // onValueChanged(text) follows each frame's changes and each SetText; onEndEdit(text) fires when a
 // focused field loses focus. _textComponent shows the text (tags shown as typed) and _placeholder

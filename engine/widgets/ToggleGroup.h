@@ -1,7 +1,8 @@
 #pragma once
 // Keeps at most one of its toggles on. Toggles join it through their _group while they are
-// enabled. Unless _allowSwitchOff is set, one stays on: the last one cannot be switched off, and
-// when the group starts with none on (or with several) it turns the first one on and the others off.
+// enabled. A group that starts with several on keeps the first of them on and turns the others
+// off. Unless _allowSwitchOff is set, one stays on: the last one cannot be switched off, and a
+// group that starts with none on turns its first toggle on.
 #include <vector>
 
 #include "engine/core/Behaviour.h"

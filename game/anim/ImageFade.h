@@ -9,7 +9,7 @@
 
 class ImageFade : public engine::Behaviour {
 public:
-    // The image on the same object, looked up when the behaviour is created.
+    // The image on the same object, looked up at Awake.
     engine::Image* Image = nullptr;
     float FadeTime = 1.0f;
     // The colour when fully faded in; a fade-in finishes on its alpha reaching 1 (or its time being up).

@@ -9,7 +9,7 @@
 
 class TextFade : public engine::Behaviour {
 public:
-    // The label on the same object, looked up when the behaviour is created.
+    // The label on the same object, looked up at Awake.
     engine::Text* text = nullptr;
     float FadeTime = 1.0f;
     engine::Color EndColor = engine::Color::white;

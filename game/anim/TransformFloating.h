@@ -1,7 +1,9 @@
 #pragma once
 // Lets its object drift around the local position it had before its first frame, every frame, by
 // 2D Perlin noise walked with game time: at most half of movementAmount from that place on each
-// axis, depth unchanged. On a UI rectangle the local position is its anchored position.
+// axis, depth unchanged. On a UI rectangle the local position is its anchored position. It notes
+// ambient motion every frame (World::NoteAmbientMotion), so a window showing it keeps drawing at
+// the gentle rate.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"

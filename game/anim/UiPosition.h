@@ -8,8 +8,8 @@
 class UiPosition {
 public:
     static engine::Vector3 World(const engine::Transform& transform);
-    // Moves a rectangle's anchored position so its pivot lands on the screen point; a rectangle
-    // whose parent collapses the plane (a zero scale) keeps its place.
+    // Moves a rectangle's anchored position so its pivot lands on the screen point; a canvas's own
+    // rectangle, and one whose parent collapses the plane (a zero scale), keep their place.
     static void SetWorld(engine::Transform& transform, const engine::Vector3& position);
     static engine::Vector3 Local(const engine::Transform& transform);
     static void SetLocal(engine::Transform& transform, const engine::Vector3& position);

@@ -4,7 +4,8 @@
 // then, once a sex is chosen, MissingText says (in the text language) the first thing still
 // missing: the name, the guide, then the agreement. Confirming
 // greets, celebrates, writes the character model, sends "player_created" and 3 s of game time later
-// starts the game. Set up before its first frame.
+// starts the game. Set up before its first frame; that set-up throws MissingReferenceError when
+// NameField, the guide dropdown or picture, ConfirmButton or a select button is not set.
 #include <string>
 #include <vector>
 

@@ -2,7 +2,9 @@
 // Decides which screen is open: one main screen and at most one tracked child screen on top of
 // it; handles the back key (Escape) and offers the static entry points through which the game
 // opens the map, a dilemma, a quiz, a named screen or the game-over screen. One instance, kept
-// across scene loads until a new game.
+// across scene loads until a new game; at its start it closes every screen it finds and opens
+// WindowOpened. The static entry points throw MissingReferenceError while no manager runs or
+// when the screen they need is not set on it.
 #include <exception>
 #include <functional>
 #include <string>
@@ -44,6 +46,7 @@ public:
 
     static void SetOpenWindow(UI::GameScreen* gameScreen);
     static void OpenWindowAsChild(UI::GameScreen* childScreen);
+    // Closes the tracked child screen, which stays tracked; nothing without one.
     static void Back();
     // Only "community" is known; anything else throws NotImplementedError.
     static void OpenGameScreen(const std::string& name);
@@ -55,6 +58,7 @@ public:
     // The first call of the process raises ClosedPreQuestionnaire.
     static void OpenMap(bool noActiveLocation);
     static void OpenLocations();
+    // Closes the main screen now and opens the map once no minigame runs.
     static void OpenMapAfterMini();
     static void ShowGameOver(GameValueType valueType, bool v);
     // The dilemma screen's after-answer routine, run on this object so it outlives the screen.

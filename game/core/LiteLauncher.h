@@ -23,7 +23,8 @@ public:
     void LaunchUterusMinigame();
     // Opens the video through the game manager, on the next frame.
     void LaunchMenstruationVideo();
-    // Starts the touching quiz, which is a screen of the main scene, not a scene of its own.
+    // Starts the touching quiz, which is a screen of the main scene, not a scene of its own; throws
+    // MissingReferenceError while no game manager runs.
     void LaunchGTBT();
 
     void Fields(engine::FieldVisitor& visitor) override;

@@ -39,14 +39,15 @@ public:
     // Opens the message whose trigger this is (the last one in _messages): the first time in the
     // process, or every time when it is Recurring.
     void OnGameEvent(Crossway::GameEvent gameEvent);
-    // Opens on the message's first page (a random one for SelectOneAtRandom). nullptr is refused
-    // with ArgumentError.
+    // Opens on the message's first page (for SelectOneAtRandom one drawn from
+    // engine::Random::Decisions, with no page buttons). nullptr and a message without Lines are
+    // refused with ArgumentError before anything opens.
     void EnterWindow(Crossway::TutorialMessage* message);
     // Opens on the topic's headline, its text in the text language and its speech; no page buttons.
     // nullptr is refused with ArgumentError.
     void EnterWindow(TopicInformation* message);
     // Throws InvalidOperationError "Window already closed." when closed; else starts the closing
-    // slide, sets the time scale back to 1 at once and stops the page speech.
+    // slide, sets the time scale back to 1 at once, marks the tutorial shown and stops the page speech.
     void ExitWindow();
     // Nothing on the last (first) page or without a tutorial.
     void NextPage();

@@ -45,9 +45,10 @@ public:
     // Game-time routines. Both throw MissingReferenceError when ScalesOnDilemmaDrag is not set.
     engine::Routine OpenChoice(float wait);
     engine::Routine CloseChoice();
-    // Disables the scaler and sets its scale to zero at once.
+    // Disables the scaler and sets its scale to zero at once; throws like OpenChoice.
     void DeactivateChoice();
-    // Submits this option's answer to the game manager.
+    // Submits this option's answer to the game manager; throws InvalidOperationError while the
+    // option shows no answer.
     void ClickedOption();
 
     void Fields(engine::FieldVisitor& visitor) override;

@@ -1,7 +1,8 @@
 #pragma once
 // Answering in two taps: a select button shows its confirm button, reads the answer out and slides the
 // player's character to that side; the confirm button slides it back, closes both options and submits
-// (DilemmaUI::SubmitAnswer) 0.2 s later once both fades are over. All on game time.
+// (DilemmaUI::SubmitAnswer) 0.2 s later once both fades are over. All on game time. Its start throws
+// MissingReferenceError when _character is not set.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -27,7 +27,8 @@ class Dragable : public engine::Behaviour,
 public:
     static constexpr double FIRST_DRAG_EVENT_DELAY = 2.0;  // game seconds
 
-    // Authored. Derive the limits from the parent's size when the element starts.
+    // Authored. Derive the limits from the sizes of the element and its parent when it starts: an
+    // element larger than its parent pans until its edges meet the parent's.
     bool RetrieveMinMaxFromParentTransform = false;
     // Authored. Extra room (parent's local units) below the lower limit when the limits are derived.
     int TopBarSize = 200;

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every screen: a visible root (Holder) that is active while the screen is open. Screens
-// open and close through the screen manager, as the main screen or as a child on top of it.
+// open and close through the screen manager, as the main screen or as a child on top of it. Open and
+// Close throw MissingReferenceError when Holder is not set.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

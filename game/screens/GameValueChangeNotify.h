@@ -7,6 +7,7 @@
 // _spacing canvas units apart about the popup's start, one picture each: _image and, for the
 // second and later, plain copies of it made on first need. Changes that come while some show wait
 // for them to vanish. Positions are UI screen positions (pixels, y up) as UiPosition reads them.
+// Listens from Start, which throws MissingReferenceError when _image is not set.
 #include <deque>
 #include <vector>
 

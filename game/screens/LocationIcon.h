@@ -44,15 +44,17 @@ public:
     std::vector<RoadTo> Paths;
 
     // Lit when d is set: markers shown, button interactable with its picture shown; otherwise all
-    // of them off. Either way the description is emptied and hidden and Opens becomes d.
+    // of them off. Either way the description is emptied and hidden and Opens becomes d. Throws
+    // MissingReferenceError when IconButton or DescriptionText is not set.
     void SetActive(IOpenableContent* d, UI::MapUI* mapUI);
     // The state of the tapped icon while the player walks there: it offers nothing any more and
     // takes no tap (button off, active marker hidden), but its name and the description the tap
     // wrote stay on show, so the player sees where they go and what opens there.
     void ShowAsDestination();
     // The tap: shows what opens in the description, opens it through the game manager 2 s later
-    // (and after the walk), then sends the character here. Throws InvalidOperationError "Something
-    // went wrong with this location" when the icon offers nothing, before anything changes.
+    // (and after the walk), then sends the character here; ForceOpens writes no description. Throws
+    // InvalidOperationError "Something went wrong with this location" when the icon offers nothing,
+    // and InvalidOperationError when no map has set it up, before anything changes.
     void ClickedLocation();
     // The Path of the first road to dest, or nullptr.
     const std::vector<engine::Ref<engine::RectTransform>>* GetPathTo(LocationType dest) const;

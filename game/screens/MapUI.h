@@ -40,7 +40,8 @@ public:
     // In order: time scale 1, camera zoom 10, the map music, MapOpened, PreQuestionnaire until the
     // first drag, the puppet (idle), every icon off and the prompt line emptied, the offers unless
     // noLocations, then the screen opens. A puppet that cannot be placed (no character controller,
-    // no template) is logged as an error and the map opens without it.
+    // no _character, a template without a CharacterAnimation) is warned about and the map opens
+    // without it.
     void OpenMap(LearningFlow* learningFlow, bool noLocations);
     // Lights the icons of the flow's options (prompt line: its MapChoiceText) or, with no flow, of
     // the game manager's dilemmas (prompt line emptied); offers at the current location are

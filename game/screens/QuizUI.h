@@ -28,7 +28,9 @@ public:
     // Nothing while no game is under way (GameManager::GameStarted false). A null quiz throws
     // ArgumentError.
     void OpenQuiz(Quiz* q, GameValueType gameValueType);
-    // Shows question i, or closes the screen when i is past the last question.
+    // Shows question i, or closes the screen when i is past the last question. Throws
+    // InvalidOperationError with no quiz open, IndexOutOfRangeError for i < 0 and
+    // MissingReferenceError, before anything changes, for an unset part of the layout.
     void ShowQuestion(int i);
     // The submit button's action: scores the selected answer, sends it, shows the next question.
     // Nothing happens while no answer is on.

@@ -1,8 +1,8 @@
 #pragma once
 // The video screen: shows a video event full-screen over a backdrop with its sound on the video
 // channel; 1 s of game time after it starts, once the player has stopped (video ended or Stop), it
-// completes the video's requirement and opens what follows it, or the map. The first instance to
-// start is the one PlayVideo uses.
+// completes the video's requirement (only if the video started) and opens what follows it, or the
+// map. The first instance to start is the one PlayVideo uses.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -47,12 +47,16 @@ public:
     static engine::Ref<AudioController> Instance;
 
     // A volume outside 0..1 is clamped; NaN is refused with ArgumentError. Without a registered
-    // instance PlaySound, PlaySpeech and ChangeBackgroundMusic do nothing, StopBackground warns, and
-    // the other operations throw InvalidOperationError. An unset channel is warned about and stays silent.
+    // instance PlaySound, PlaySpeech and ChangeBackgroundMusic do nothing, StopBackground warns,
+    // GetClipLength still answers, and the other operations throw InvalidOperationError. An unset
+    // channel is warned about and stays silent.
     static void PlaySound(::SfxSound sfxSound, float volume);
     static void PlaySound(::UISound uiSound, float volume);
+    // An answer speaks in the player's voice on MainCharacterSpeakingAudio, any other line in sex's
+    // voice (Other: the chosen guide's) on SpeakingAudio; the same clip already sounding goes on.
     // Seconds of the line started, 0 when nothing new plays.
     static float PlaySpeech(TextWithSpeech* speech, float volume, Sex sex);
+    // Seconds of the line's own clip (TextWithSpeech::GetAudioClip), 0 without one or a sound device.
     static float GetClipLength(TextWithSpeech* speech);
     static void StopMainSpeech();
     static void StopSpeakingSpeech();

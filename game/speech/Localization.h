@@ -1,5 +1,6 @@
 #pragma once
-// The two process-wide language settings and the lookup of texts with speech by their string.
+// The two process-wide language settings (both Krio at process start) and the lookup of texts with
+// speech by their string.
 // One registered instance: the first that wakes while none is alive; later ones stay passive. It lives
 // with its scene (it is not kept across scene loads).
 #include <string>
@@ -19,7 +20,9 @@ public:
 
     LocalizationDb* LocalizationsDb = nullptr;
 
-    // Throws ArgumentError for "" and InvalidOperationError without an instance or its catalogue.
+    // The first catalogue entry whose IsAnswer equals isMainChar and whose text in the text language,
+    // or its Text, is text. Throws ArgumentError for "" and InvalidOperationError without an instance
+    // or its catalogue.
     // Logs "No TextWithSpeech found for <i>text</i>" and returns nullptr when nothing matches; the
     // requester's scene path follows in the warning.
     static TextWithSpeech* FindTextObject(const std::string& text, bool isMainChar, const engine::Object* requester);

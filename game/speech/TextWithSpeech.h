@@ -37,7 +37,7 @@ public:
     engine::AudioClip* GetAudioClip() const;
     // The first variant of that sex; the language takes no part in the match.
     engine::AudioClip* GetAudioClip(::Language language, Sex sex) const;
-    // Seconds of GetAudioClip(), 0 without one.
+    // Seconds of GetAudioClip(), 0 without one or without a sound device.
     float GetAudioLength() const;
     std::string GenderDescription() const;
     // The one-line debug form used in warnings.
