@@ -70,6 +70,9 @@ void Selectable::OnPointerExit(PointerEventData&) {
 
 void Selectable::Awake() {
     if (!_targetGraphic) _targetGraphic.Reset(GetComponent<Graphic>());
+    // A transition refreshed before Awake (interactable set while the object was inactive) has
+    // adopted the graphic and tinted it already: its base colour is the one taken then.
+    if (tinted_ && tinted_.Get() == _targetGraphic.Get()) return;
     tinted_ = _targetGraphic;
     if (Graphic* graphic = tinted_.Get()) baseColor_ = graphic->Color();
 }

@@ -99,5 +99,28 @@ TEST(ButtonTest, ItsGraphicIsTintedByItsStateOverTheColoursOwnValue) {
     EXPECT_EQ(image->Color(), Color(0.5f, 1, 1, 1));
 }
 
+// A button locked before it first wakes (content that turns it off while its screen is hidden)
+// keeps the graphic's own colour as its base: unlocked later it shows in full, not greyed.
+TEST(ButtonTest, LockedBeforeItWakesItShowsInFullOnceUnlocked) {
+    UiTestScene scene;
+    SceneObject& object = scene.Box("button", {200, 200}, {100, 100});
+    object.SetActive(false);
+    auto* image = object.GetComponent<Image>();
+    auto& button = object.AddComponent<Button>();
+    ColorBlock instant;
+    instant.fadeDuration = 0;
+    button.SetColors(instant);
+    button.SetTargetGraphic(image);
+    button.SetInteractable(false);
+    object.SetActive(true);
+    scene.runner.Step();
+    button.SetInteractable(true);
+    scene.runner.Step(12);
+    EXPECT_EQ(image->Color(), Color::white);
+    button.SetInteractable(false);
+    scene.runner.Step(12);
+    EXPECT_EQ(image->Color(), ColorBlock().disabledColor) << "tinted once, not twice";
+}
+
 }  // namespace
 }  // namespace engine

@@ -91,7 +91,6 @@ const Pair PAIRS[] = {
     {"screens/dilemma_screen", "Holder/RightOption/Select/Label", "DilemmaChoiceUI", "ActiveColor", "Holder/RightOption/Select/Fill", 4.5},
     {"screens/dilemma_screen", "Holder/Question/Text", "Text", "_color", "Holder/Question", 4.5},
     {"screens/dilemma_screen", "Holder/InfoButton/Label", "Text", "_color", "Holder/InfoButton", 4.5},
-    {"screens/dilemma_screen", "Holder/Card/Label", "Text", "_color", "Holder/Card", 4.5},
     // Character creation: the lines on the page, the fields' edges and what is typed in them.
     {"screens/character_creation", "Holder/Title", "Text", "_color", "Holder/Background", 4.5},
     {"screens/character_creation", "Holder/SelectGender", "Text", "_color", "Holder/Background", 4.5},

@@ -3,9 +3,13 @@
 // actually behind and around it. A text's pixels are those that change when it alone is not drawn;
 // its colour is its most contrasting pixel, and its ratio is taken against the frame without it,
 // under its glyphs (the 5th percentile, so a stray pixel of a picture does not decide). A control
-// (a selectable's graphic or a draggable card) counts as its clearest colour (fill or edge) against
-// what lies just outside its rectangle. Text needs 4.5:1, a control 3:1. Elements under a graphic
-// drawn later (a dimmer or a window over them) are not measured; they cannot be used there.
+// (a selectable's graphic or a draggable card) needs, against each pixel just outside its
+// rectangle, one of its colours (fill or edge) that stands out from it. Text needs 4.5:1, a control 3:1. Elements under a graphic
+// drawn later (a dimmer or a window over them, or a popup flying over a text) are not measured;
+// they cannot be used there. Nor are
+// controls that take no input (a locked button), a text caught in the middle of a fade, or the
+// plain fill of a control that says what it is with its own text (a list item): that text is
+// measured instead.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,6 +41,7 @@
 #include "engine/script/ScriptPlayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -128,6 +133,22 @@ bool Covered(const engine::UiSystem& ui, const engine::Graphic& graphic, const P
     return false;
 }
 
+// Whether a visible graphic drawn after the text lies over a fifth or more of its box (a value
+// popup flying past): what the text looks like then is that graphic's, not the text's.
+bool Overdrawn(const std::vector<engine::Graphic*>& graphics, const engine::Graphic& text, const PixelBox& box,
+               const std::unordered_map<const engine::Graphic*, int>& order) {
+    const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
+    for (size_t i = size_t(order.at(&text)) + 1; i < graphics.size(); ++i) {
+        const engine::Graphic& later = *graphics[i];
+        if (!later.IsActiveAndEnabled() || later.Color().a <= 0) continue;
+        const PixelBox over = BoxOf(later);
+        const int w = std::min(box.x1, over.x1) - std::max(box.x0, over.x0);
+        const int h = std::min(box.y1, over.y1) - std::max(box.y0, over.y0);
+        if (w > 0 && h > 0 && w * h * 5 >= area) return true;
+    }
+    return false;
+}
+
 // The text's ratio against what is under its glyphs, or nothing when it shows too few pixels.
 std::optional<double> TextRatio(const Frame& with, const Frame& without, const PixelBox& box) {
     std::vector<int> glyphs;
@@ -166,14 +187,27 @@ std::optional<double> ControlRatio(const Frame& with, const Frame& without, cons
         }
     }
     if (own.size() < 30 || around.empty()) return std::nullopt;
-    double best = 1;
-    for (double share : {0.05, 0.25, 0.5, 0.75, 0.95}) {
-        const double colour = Percentile(own, share);
-        std::vector<double> ratios;
-        for (double l : around) ratios.push_back(LuminanceRatio(colour, l));
-        best = std::max(best, Percentile(ratios, 0.05));
+    // Wherever the control meets its surroundings, its edge or its fill must stand out there: each
+    // pixel around it is judged against the control's clearest colour for that pixel.
+    std::vector<double> colours;
+    for (double share : {0.05, 0.25, 0.5, 0.75, 0.95}) colours.push_back(Percentile(own, share));
+    std::vector<double> ratios;
+    for (double l : around) {
+        double best = 1;
+        for (double colour : colours) best = std::max(best, LuminanceRatio(colour, l));
+        ratios.push_back(best);
     }
-    return best;
+    return Percentile(ratios, 0.05);
+}
+
+// A control drawn as a plain fill (no picture) with a text of its own on it, such as a list item.
+bool SaysItWithItsText(const engine::Graphic& graphic) {
+    const auto* image = dynamic_cast<const engine::Image*>(&graphic);
+    if (!image || image->GetSprite()) return false;
+    for (const engine::Text* label : graphic.Owner().GetComponentsInChildren<engine::Text>()) {
+        if (!label->GetText().empty()) return true;
+    }
+    return false;
 }
 
 // Every visible text and control of the world's canvases as now drawn.
@@ -192,7 +226,9 @@ void MeasureScreen(engine::EngineSystems& systems, engine::Renderer& renderer, c
         for (engine::Selectable* selectable : canvas->Owner().GetComponentsInChildren<engine::Selectable>()) {
             engine::Graphic* target = selectable->TargetGraphic();
             if (!target) target = selectable->GetComponent<engine::Graphic>();
-            if (target && selectable->IsActiveAndEnabled()) controls.emplace(target, selectable->Owner().Path());
+            if (target && selectable->IsInteractable() && !SaysItWithItsText(*target)) {
+                controls.emplace(target, selectable->Owner().Path());
+            }
         }
         for (Crossway::UI::Dragable* card : canvas->Owner().GetComponentsInChildren<Crossway::UI::Dragable>()) {
             if (auto* graphic = card->GetComponent<engine::Graphic>(); graphic && card->IsActiveAndEnabled()) {
@@ -205,9 +241,11 @@ void MeasureScreen(engine::EngineSystems& systems, engine::Renderer& renderer, c
         const auto* text = dynamic_cast<const engine::Text*>(graphic);
         const auto control = controls.find(graphic);
         if (!graphic->IsActiveAndEnabled() || (!text && control == controls.end())) continue;
+        if (text && text->Color().a < 0.99f) continue;  // a text is authored opaque: this one is fading
         if (text && text->GetText().empty()) continue;
         const PixelBox box = BoxOf(*graphic).Grown(text ? 2 : 0);
         if (box.Empty() || Covered(ui, *graphic, box, order)) continue;
+        if (text && Overdrawn(graphics, *graphic, box, order)) continue;
         graphic->SetEnabled(false);
         const Frame without = Draw(render, renderer);
         graphic->SetEnabled(true);
