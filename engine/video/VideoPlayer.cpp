@@ -10,6 +10,7 @@
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MediaAsset.h"
 #include "engine/render/Renderer.h"
@@ -145,6 +146,7 @@ void VideoPlayer::OnEnable() {
 
 void VideoPlayer::Update() {
     if (!playing_) return;
+    World::Current().NoteMotion();
     const double length = decoder_->Duration();
     double elapsed = Now() - startedAt_;
     if (elapsed >= length) {

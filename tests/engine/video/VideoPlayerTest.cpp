@@ -127,6 +127,7 @@ TEST_F(VideoPlayerTest, PlaysPictureAndSoundForTheClipsLengthOfRealTimeThenEndsB
 
     runner.Step();
     EXPECT_THAT(Centre(), NearRgba(RED, CODEC_TOLERANCE));
+    EXPECT_TRUE(runner.GetWorld().Moving()) << "a window keeps drawing a playing video";
     runner.RunFor(1.0);
     EXPECT_NEAR(player->Time(), 1.0 + runner.FrameDelta(), 0.01);
     EXPECT_THAT(Centre(), NearRgba(RED, CODEC_TOLERANCE));
