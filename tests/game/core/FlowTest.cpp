@@ -34,6 +34,7 @@
 #include "game/screens/ValuesLabel.h"
 #include "game/speech/AudioController.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
+#include "tests/game/core/WokenRoot.h"
 
 namespace {
 
@@ -191,15 +192,9 @@ void PrintTo(const NewGameCase& c, std::ostream* os) { *os << c.name; }
 
 class NewGameTest : public FlowTest, public ::testing::WithParamInterface<NewGameCase> {
 protected:
-    // A persistent object with one component, made inactive first so its fields are set before Awake.
     template <class T>
     T& Persistent(const std::string& name, const std::function<void(T&)>& setUp = {}) {
-        engine::SceneObject& object = runner.CreateObject(name);
-        object.SetActive(false);
-        T& component = object.AddComponent<T>();
-        if (setUp) setUp(component);
-        object.SetActive(true);
-        return component;
+        return gametest::WokenRoot<T>(runner, name, setUp);
     }
 
     Crossway::DilemmaDatabase database;

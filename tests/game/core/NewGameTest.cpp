@@ -25,6 +25,7 @@
 #include "game/core/MainCamera.h"
 #include "game/speech/AudioController.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
+#include "tests/game/core/WokenRoot.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ protected:
     // or is kept by the caller.
     template <class T>
     T& Root(const std::string& name, const std::function<void(T&)>& setUp = {}) {
-        engine::SceneObject& object = runner.CreateObject(name);
-        object.SetActive(false);
-        T& component = object.AddComponent<T>();
-        if (setUp) setUp(component);
-        object.SetActive(true);
-        return component;
+        return gametest::WokenRoot<T>(runner, name, setUp);
     }
 
     engine::HeadlessRunner runner;
