@@ -7,6 +7,7 @@
 
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
+#include "engine/platform/JsonLimits.h"
 
 namespace engine {
 namespace {
@@ -41,6 +42,10 @@ std::string ParseProblem(const nlohmann::json::parse_error& error, std::string_v
 }  // namespace
 
 std::optional<nlohmann::json> JsonText::Parse(std::string_view text, const std::string& file, ContentReport& report) {
+    if (const std::optional<std::string> deep = JsonLimits::TooDeep(text)) {
+        report.Add(file, "", "invalid JSON: " + *deep);
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const nlohmann::json::parse_error& error) {
@@ -57,6 +62,10 @@ std::optional<nlohmann::json> JsonText::Parse(std::string_view text, const std::
 
 std::optional<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& fullPath, const std::string& file,
                                                  ContentReport& report) {
+    if (const std::optional<std::string> large = JsonLimits::TooLarge(fullPath)) {
+        report.Add(file, "", "cannot read this file: it " + *large);
+        return std::nullopt;
+    }
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) {
         report.Add(file, "", "cannot read this file");
@@ -89,14 +98,7 @@ std::string JsonText::Pointer(std::string_view base, size_t index) {
     return std::string(base) + "/" + std::to_string(index);
 }
 
-std::string JsonText::Show(const nlohmann::json& value) {
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() <= MAX_SHOWN_LENGTH) return text;
-    size_t cut = MAX_SHOWN_LENGTH - 3;
-    // Never split a UTF-8 sequence: back up to the start of the character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut) + "...";
-}
+std::string JsonText::Show(const nlohmann::json& value) { return JsonLimits::Excerpt(value); }
 
 std::string JsonText::WithArticle(std::string_view noun) {
     const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun.front()) != std::string_view::npos;

@@ -9,19 +9,21 @@
 #include "engine/data/ContentReport.h"
 #include "engine/data/EnumInfo.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/JsonLimits.h"
 
 namespace engine {
 
 class JsonText {
 public:
     // Values longer than this are cut (with "...") when a problem shows them.
-    static constexpr size_t MAX_SHOWN_LENGTH = 60;
+    static constexpr size_t MAX_SHOWN_LENGTH = JsonLimits::EXCERPT_LENGTH;
 
-    // Parses text with // and /* */ comments. A syntax error is reported as one problem of file
-    // ("invalid JSON at line 3, column 7: ...") and gives nullopt.
+    // Parses text with // and /* */ comments. A syntax error or nesting deeper than
+    // JsonLimits::MAX_DEPTH is reported as one problem of file ("invalid JSON at line 3, column 7:
+    // ...") and gives nullopt.
     static std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file, ContentReport& report);
     // Reads and parses fullPath; file is how the report names it (relative to the pack). A file that
-    // cannot be read is reported too.
+    // cannot be read, or is larger than JsonLimits::MAX_FILE_BYTES, is reported too.
     static std::optional<nlohmann::json> ReadFile(const std::filesystem::path& fullPath, const std::string& file,
                                                   ContentReport& report);
 

@@ -15,6 +15,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/PosixFile.h"
 #include "engine/platform/Utf8.h"
+#include "engine/platform/JsonLimits.h"
 
 namespace engine {
 namespace {
@@ -73,7 +74,7 @@ std::optional<std::string> ReadShape(const json& document, StoredMap& values) {
 
     for (const auto& [key, value] : strings->items()) {
         if (!value.is_string()) {
-            return "strings." + Quoted(key) + " holds " + value.dump() + " where a string should be";
+            return "strings." + Quoted(key) + " holds " + JsonLimits::Excerpt(value) + " where a string should be";
         }
         values.emplace(key, value.get<std::string>());
     }
@@ -83,7 +84,7 @@ std::optional<std::string> ReadShape(const json& document, StoredMap& values) {
                                                                value.get<std::int64_t>() <= INT_MAX
                                                          : false;
         if (!inRange) {
-            return "ints." + Quoted(key) + " holds " + value.dump() + " where a whole number in the int range should be";
+            return "ints." + Quoted(key) + " holds " + JsonLimits::Excerpt(value) + " where a whole number in the int range should be";
         }
         if (!values.emplace(key, static_cast<int>(value.get<std::int64_t>())).second) {
             return "the key " + Quoted(key) + " is in both \"strings\" and \"ints\"";
@@ -181,10 +182,14 @@ void KeyValueStore::Load() {
         // No file there (or a parent that is not a folder, so none can be): a new, empty store.
         if (in.Error() == ENOENT || in.Error() == ENOTDIR) return;
         problem = "it cannot be opened: " + in.ErrorText();
+    } else if (const std::optional<std::string> large = JsonLimits::TooLarge(file_)) {
+        problem = "it " + *large;
     } else if (!in.ReadAll(text)) {
         problem = "it cannot be read: " + in.ErrorText();
     } else if (text.empty()) {
         problem = "the file is empty";
+    } else if (const std::optional<std::string> deep = JsonLimits::TooDeep(text)) {
+        problem = "not valid JSON: " + *deep;
     } else {
         try {
             Map loaded;

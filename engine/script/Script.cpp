@@ -6,6 +6,7 @@
 #include "engine/base/Errors.h"
 #include "engine/input/Key.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/JsonLimits.h"
 
 namespace engine {
 namespace {
@@ -28,12 +29,12 @@ public:
     }
 
     std::string Text(const Json& value, const char* what) const {
-        if (!value.is_string()) Fail(std::string(what) + " must be text, not " + value.dump());
+        if (!value.is_string()) Fail(std::string(what) + " must be text, not " + JsonLimits::Excerpt(value));
         return value.get<std::string>();
     }
 
     double Seconds(const Json& value, const char* what) const {
-        if (!value.is_number() || value.get<double>() < 0) Fail(std::string(what) + " must be a number of seconds, not " + value.dump());
+        if (!value.is_number() || value.get<double>() < 0) Fail(std::string(what) + " must be a number of seconds, not " + JsonLimits::Excerpt(value));
         return value.get<double>();
     }
 
@@ -45,7 +46,7 @@ public:
         } else if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
             target.point = Vector2{value[0].get<float>(), value[1].get<float>()};
         } else {
-            Fail(std::string(what) + " must be an object path or a screen point [x, y], not " + value.dump());
+            Fail(std::string(what) + " must be an object path or a screen point [x, y], not " + JsonLimits::Excerpt(value));
         }
         return target;
     }
@@ -127,7 +128,7 @@ ScriptStep ParseStep(const Json& json, const LineParser& parse) {
             parse.Fail("a screenshot is a file name inside the screenshots folder, not \"" + step.text + "\"");
         }
     } else {
-        parse.Fail("unknown step " + json.dump() +
+        parse.Fail("unknown step " + JsonLimits::Excerpt(json) +
                    " (steps: wait, click, drag, type, key, hold, expect, screenshot)");
     }
     return step;
@@ -152,6 +153,7 @@ Script Script::Parse(const std::string& text, const std::string& name) {
         if (line.empty() || line.rfind("//", 0) == 0 || line.front() == '#') continue;
         const LineParser parse(script.name_, number);
         Json json;
+        if (const std::optional<std::string> deep = JsonLimits::TooDeep(line)) parse.Fail("not a JSON object: " + *deep);
         try {
             json = Json::parse(line);
         } catch (const Json::parse_error& error) {
@@ -166,6 +168,9 @@ Script Script::Parse(const std::string& text, const std::string& name) {
 }
 
 Script Script::Load(const std::filesystem::path& file) {
+    if (const std::optional<std::string> large = JsonLimits::TooLarge(file)) {
+        throw ArgumentError("cannot read the script " + file.string() + ": it " + *large);
+    }
     std::ifstream in(file);
     if (!in) throw ArgumentError("cannot read the script " + file.string());
     std::stringstream text;

@@ -379,7 +379,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "ints.\"coins\""},
         DamageCase{"FractionInInts", R"({"version": 1, "strings": {}, "ints": {"coins": 1.5}})", "whole number"},
         DamageCase{"IntOutOfRange", R"({"version": 1, "strings": {}, "ints": {"coins": 4294967296}})", "int range"},
-        DamageCase{"KeyOfBothKinds", R"({"version": 1, "strings": {"k": "a"}, "ints": {"k": 1}})", "in both"}),
+        DamageCase{"KeyOfBothKinds", R"({"version": 1, "strings": {"k": "a"}, "ints": {"k": 1}})", "in both"},
+        DamageCase{"NestedFiftyThousandDeep", std::string(50000, '[') + std::string(50000, ']'), "nested deeper than 256"},
+        DamageCase{"ADeepValueIsShownCut",
+                   R"({"version": 1, "strings": {"name": )" + std::string(50000, '[') + std::string(50000, ']') + "}, \"ints\": {}}",
+                   "nested deeper"}),
     [](const auto& info) { return info.param.name; });
 
 // --- Failed writes -------------------------------------------------------------------------------

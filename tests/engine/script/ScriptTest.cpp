@@ -43,8 +43,9 @@ TEST(ScriptTest, ParsesEveryStepKindAndSkipsCommentsAndBlankLines) {
 }
 
 TEST(ScriptTest, ABadLineNamesTheScriptLineAndWhatIsWrong) {
+    const std::string deep = "{\"click\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const struct {
-        const char* line;
+        std::string line;
         const char* message;
     } cases[] = {
         {R"({"wiat": 1})", "play.jsonl:2: unknown step {\"wiat\":1}"},
@@ -55,13 +56,15 @@ TEST(ScriptTest, ABadLineNamesTheScriptLineAndWhatIsWrong) {
         {R"({"expect": {"text": "A"}})", "play.jsonl:2: \"expect\" with \"text\" needs \"equals\" or \"contains\""},
         {R"({"screenshot": "../outside.png"})", "play.jsonl:2: a screenshot is a file name inside the screenshots folder"},
         {R"({"click": "A")", "play.jsonl:2: not a JSON object"},
+        {deep, "play.jsonl:2: not a JSON object: nested deeper than 256 levels at line 1, column 266"},
+        {R"({"wiat": )" + std::string(400, 'x') + "}", "play.jsonl:2: not a JSON object"},
     };
     for (const auto& c : cases) {
         try {
             Script::Parse(std::string("{\"wait\": 0}\n") + c.line, "play.jsonl");
-            ADD_FAILURE() << "no error for " << c.line;
+            ADD_FAILURE() << "no error for " << c.line.substr(0, 80);
         } catch (const ArgumentError& error) {
-            EXPECT_THAT(error.what(), ::testing::StartsWith(c.message)) << c.line;
+            EXPECT_THAT(error.what(), ::testing::StartsWith(c.message)) << c.line.substr(0, 80);
         }
     }
 }

@@ -50,5 +50,27 @@ TEST(JsonTextTest, ShowCutsLongValuesBetweenCharacters) {
     EXPECT_EQ(JsonText::Show(json::parse(R"({"a": [1, "x"]})")), R"({"a":[1,"x"]})");
 }
 
+// A hostile or broken pack file: deep nesting and a file too large to read whole are one problem
+// each, with the file named, through the asset loader the game and the checker use.
+TEST(JsonTextTest, DeepOrHugeFilesAreOneProblemEachNotACrash) {
+    testsupport::TestPack pack;
+    pack.Write("assets/deep.json", "{\"type\": \"Nothing\", \"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}");
+    pack.Write("assets/huge.json", "{}");
+    std::filesystem::resize_file(pack.Path() / "assets/huge.json", (17u << 20));
+    ContentReport report;
+    EXPECT_FALSE(JsonText::ReadFile(pack.Path() / "assets/deep.json", "assets/deep.json", report).has_value());
+    EXPECT_FALSE(JsonText::ReadFile(pack.Path() / "assets/huge.json", "assets/huge.json", report).has_value());
+    EXPECT_THAT(Lines(report),
+                ElementsAre("assets/deep.json @: invalid JSON: nested deeper than 256 levels at line 1, column 281",
+                            "assets/huge.json @: cannot read this file: it is 17 MiB, larger than the 16 MiB a file "
+                            "read whole may be"));
+}
+
+TEST(JsonTextTest, ShowPrintsOnlyAnExcerptOfADeepValue) {
+    json deep = json::array();
+    for (int i = 0; i < 50000; ++i) deep = json::array({std::move(deep)});
+    EXPECT_EQ(JsonText::Show(deep), std::string(57, '[') + "...");
+}
+
 }  // namespace
 }  // namespace engine
