@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -57,19 +58,27 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             } else if (arg == "--screenshots") {
                 options.screenshots = value;
             } else if (arg == "--seed") {
-                size_t used = 0;
-                const unsigned long seed = std::stoul(value, &used);
-                if (used != value.size()) throw std::invalid_argument(value);
-                options.seed = static_cast<std::uint32_t>(seed);
+                std::uint32_t seed = 0;
+                const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
+                if (failure != std::errc() || end != value.data() + value.size()) {
+                    error = "--seed expects a whole number from 0 to 4294967295, not \"" + value + "\"";
+                    return std::nullopt;
+                }
+                options.seed = seed;
             } else if (arg == "--frames") {
                 size_t used = 0;
                 options.frames = std::stoll(value, &used);
                 if (used != value.size() || *options.frames < 1) throw std::invalid_argument(value);
             } else if (arg == "--window") {
                 int width = 0, height = 0;
-                char extra = 0;
-                if (std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 64 || height < 64) {
-                    error = "--window expects a size like 1280x720 (at least 64x64), not \"" + value + "\"";
+                const char* const last = value.data() + value.size();
+                const auto [x, widthFailure] = std::from_chars(value.data(), last, width);
+                const bool separated = widthFailure == std::errc() && x != last && *x == 'x';
+                const auto [end, heightFailure] =
+                    separated ? std::from_chars(x + 1, last, height) : std::from_chars_result{x, std::errc::invalid_argument};
+                if (!separated || heightFailure != std::errc() || end != last || width < MIN_WINDOW || height < MIN_WINDOW ||
+                    width > MAX_WINDOW || height > MAX_WINDOW) {
+                    error = "--window expects a size like 1280x720 (from 64x64 to 16384x16384), not \"" + value + "\"";
                     return std::nullopt;
                 }
                 options.width = width;

@@ -6,6 +6,9 @@
 #include <string>
 
 struct Options {
+    // Window sizes a player may ask for, in pixels per side.
+    static constexpr int MIN_WINDOW = 64;
+    static constexpr int MAX_WINDOW = 16384;
     std::filesystem::path content = "content";
     std::optional<std::filesystem::path> dataDir;
     std::string scene;                 // empty: the pack's first scene

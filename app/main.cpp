@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crossway: %s\n%s", error.c_str(), Options::Usage());
         return 2;
     }
+    if (!options->script.empty() && !std::filesystem::is_regular_file(options->script)) {
+        std::fprintf(stderr, "crossway: the script %s is not a file\n", options->script.c_str());
+        return 2;
+    }
     if (!std::filesystem::is_directory(options->content)) {
         std::fprintf(stderr, "crossway: the content folder %s does not exist\n", options->content.c_str());
         return 2;

@@ -35,8 +35,35 @@ public:
 
     double Seconds(const Json& value, const char* what) const {
         if (!value.is_number() || value.get<double>() < 0) Fail(std::string(what) + " must be a number of seconds, not " + JsonLimits::Excerpt(value));
+        if (value.get<double>() > MAX_SECONDS) {
+            Fail(std::string(what) + " of " + JsonLimits::Excerpt(value) + " s is more than a play needs (at most " +
+                 std::to_string(static_cast<int>(MAX_SECONDS)) + " s)");
+        }
         return value.get<double>();
     }
+
+    std::string ScreenshotName(const Json& value, const char* what) const {
+        const std::string name = Text(value, what);
+        if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
+            Fail("a screenshot is a file name inside the screenshots folder, not \"" + name + "\"");
+        }
+        return name;
+    }
+
+    // Fails on a key of the object that the step does not know.
+    void OnlyKeys(const Json& object, std::initializer_list<const char*> known, const char* step) const {
+        if (!object.is_object()) return;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool listed = false;
+            for (const char* key : known) listed = listed || it.key() == key;
+            if (listed) continue;
+            std::string keys;
+            for (const char* key : known) keys += std::string(keys.empty() ? "" : ", ") + key;
+            Fail("unknown key \"" + it.key() + "\" in the \"" + step + "\" step (it takes " + keys + ")");
+        }
+    }
+
+    static constexpr double MAX_SECONDS = 3600;
 
     ScriptTarget Target(const Json& value, const char* what) const {
         ScriptTarget target;
@@ -65,20 +92,26 @@ ScriptStep ParseStep(const Json& json, const LineParser& parse) {
     if (!json.is_object() || json.empty()) parse.Fail("a step must be a JSON object such as {\"wait\": 1}");
     ScriptStep step;
     if (json.contains("wait")) {
+        parse.OnlyKeys(json, {"wait"}, "wait");
         step.kind = ScriptStep::Kind::Wait;
         step.seconds = parse.Seconds(json["wait"], "wait");
     } else if (json.contains("click")) {
+        parse.OnlyKeys(json, {"click"}, "click");
         step.kind = ScriptStep::Kind::Click;
         step.target = parse.Target(json["click"], "click");
     } else if (json.contains("drag")) {
         const Json& drag = json["drag"];
+        parse.OnlyKeys(json, {"drag"}, "drag");
+        parse.OnlyKeys(drag, {"from", "to", "seconds", "screenshot"}, "drag");
         step.kind = ScriptStep::Kind::Drag;
         step.target = parse.Target(parse.Member(drag, "from", "drag"), "drag from");
         step.to = parse.Target(parse.Member(drag, "to", "drag"), "drag to");
         step.seconds = drag.contains("seconds") ? parse.Seconds(drag["seconds"], "drag seconds") : 0.3;
-        if (drag.contains("screenshot")) step.text = parse.Text(drag["screenshot"], "drag screenshot");
+        if (drag.contains("screenshot")) step.text = parse.ScreenshotName(drag["screenshot"], "drag screenshot");
     } else if (json.contains("type")) {
         const Json& type = json["type"];
+        parse.OnlyKeys(json, {"type"}, "type");
+        parse.OnlyKeys(type, {"into", "text", "submit"}, "type");
         step.kind = ScriptStep::Kind::Type;
         step.target = parse.Target(parse.Member(type, "into", "type"), "type into");
         step.text = parse.Text(parse.Member(type, "text", "type"), "type text");
@@ -87,6 +120,7 @@ ScriptStep ParseStep(const Json& json, const LineParser& parse) {
             step.submit = type["submit"].get<bool>();
         }
     } else if (json.contains("key")) {
+        parse.OnlyKeys(json, {"key"}, "key");
         step.kind = ScriptStep::Kind::Key;
         step.text = parse.Text(json["key"], "key");
         if (!EnumParse<Key>(step.text)) {
@@ -94,11 +128,15 @@ ScriptStep ParseStep(const Json& json, const LineParser& parse) {
         }
     } else if (json.contains("hold")) {
         const Json& hold = json["hold"];
+        parse.OnlyKeys(json, {"hold"}, "hold");
+        parse.OnlyKeys(hold, {"on", "seconds"}, "hold");
         step.kind = ScriptStep::Kind::Hold;
         step.target = parse.Target(parse.Member(hold, "on", "hold"), "hold on");
         step.seconds = parse.Seconds(parse.Member(hold, "seconds", "hold"), "hold seconds");
     } else if (json.contains("expect")) {
         const Json& expect = json["expect"];
+        parse.OnlyKeys(json, {"expect", "within"}, "expect");
+        parse.OnlyKeys(expect, {"active", "inactive", "text", "equals", "contains"}, "expect");
         if (expect.contains("active")) {
             step.kind = ScriptStep::Kind::ExpectActive;
             step.target = parse.Target(expect["active"], "expect active");
@@ -122,11 +160,9 @@ ScriptStep ParseStep(const Json& json, const LineParser& parse) {
         if (step.target.point) parse.Fail("an expectation needs an object path, not a screen point");
         if (json.contains("within")) step.seconds = parse.Seconds(json["within"], "within");
     } else if (json.contains("screenshot")) {
+        parse.OnlyKeys(json, {"screenshot"}, "screenshot");
         step.kind = ScriptStep::Kind::Screenshot;
-        step.text = parse.Text(json["screenshot"], "screenshot");
-        if (step.text.empty() || step.text.find("..") != std::string::npos || step.text.front() == '/') {
-            parse.Fail("a screenshot is a file name inside the screenshots folder, not \"" + step.text + "\"");
-        }
+        step.text = parse.ScreenshotName(json["screenshot"], "screenshot");
     } else {
         parse.Fail("unknown step " + JsonLimits::Excerpt(json) +
                    " (steps: wait, click, drag, type, key, hold, expect, screenshot)");

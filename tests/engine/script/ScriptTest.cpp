@@ -58,6 +58,14 @@ TEST(ScriptTest, ABadLineNamesTheScriptLineAndWhatIsWrong) {
         {R"({"click": "A")", "play.jsonl:2: not a JSON object"},
         {deep, "play.jsonl:2: not a JSON object: nested deeper than 256 levels at line 1, column 266"},
         {R"({"wiat": )" + std::string(400, 'x') + "}", "play.jsonl:2: not a JSON object"},
+        {R"({"drag": {"from": "A", "to": "B", "screenshot": "../../etc/x.png"}})",
+         "play.jsonl:2: a screenshot is a file name inside the screenshots folder, not \"../../etc/x.png\""},
+        {R"({"drag": {"from": "A", "to": "B", "screenshot": "/tmp/x.png"}})", "play.jsonl:2: a screenshot is a file name inside"},
+        {R"({"wait": 1, "colour": 2})", "play.jsonl:2: unknown key \"colour\" in the \"wait\" step (it takes wait)"},
+        {R"({"drag": {"from": "A", "to": "B", "secs": 1}})",
+         "play.jsonl:2: unknown key \"secs\" in the \"drag\" step (it takes from, to, seconds, screenshot)"},
+        {R"({"expect": {"active": "A"}, "whithin": 3})", "play.jsonl:2: unknown key \"whithin\" in the \"expect\" step"},
+        {R"({"wait": 100000})", "play.jsonl:2: wait of 100000 s is more than a play needs (at most 3600 s)"},
     };
     for (const auto& c : cases) {
         try {
