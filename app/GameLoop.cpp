@@ -137,8 +137,9 @@ int GameLoop::Play(engine::ContentPack& pack, const std::string& firstScene, eng
         if (!delta) continue;  // paused: game time stands still
         const long long drawnBefore = render.FramesDrawn();
         systems.Step(*delta);
-        pace_.moving = world.Moving();
+        // Zero while something moves: one walk of the routines answers both.
         pace_.untilDue = world.SecondsUntilDue();
+        pace_.moving = pace_.untilDue <= 0;
         pace_.ambient = world.Ambient();
         if (sceneLoaded && !shownReported && render.FramesDrawn() > drawnBefore) {
             shownReported = true;
