@@ -183,8 +183,8 @@ engine::ScriptPlayer* GameLoop::AddScriptPlayer(engine::EngineSystems& systems) 
     if (options_.script.empty()) return nullptr;
     engine::RenderSystem& render = *systems.Render();
     return &systems.Services().AddComponent<engine::ScriptPlayer>(
-        engine::Script::Load(options_.script), options_.screenshots, [&render](const std::filesystem::path& file) {
-            render.RequestScreenshot(file);
+        engine::Script::Load(options_.script), options_.screenshots, [&render](const std::filesystem::path& file, std::function<void(bool)> done) {
+            render.RequestScreenshot(file, std::move(done));
             return true;
         });
 }

@@ -45,7 +45,9 @@ bool RenderSystem::RemovePass(PassId id) {
     return std::erase_if(passes_, [id](const Pass& pass) { return pass.id == id; }) > 0;
 }
 
-void RenderSystem::RequestScreenshot(std::filesystem::path file) { screenshots_.push_back(std::move(file)); }
+void RenderSystem::RequestScreenshot(std::filesystem::path file, std::function<void(bool saved)> done) {
+    screenshots_.push_back({std::move(file), std::move(done)});
+}
 
 void RenderSystem::OnDraw() {
     const bool resized = renderer_.Width() != drawnWidth_ || renderer_.Height() != drawnHeight_;
@@ -73,10 +75,14 @@ void RenderSystem::DrawFrame() {
         }
         renderer_.SetClip(std::nullopt);
     }
-    for (const auto& file : screenshots_) {
-        if (renderer_.SaveScreenshot(file)) Log::Info("screenshot saved to " + file.string());
+    // A done callback may ask for another screenshot: that one waits for the next frame.
+    std::vector<Screenshot> asked;
+    asked.swap(screenshots_);
+    for (const Screenshot& shot : asked) {
+        const bool saved = renderer_.SaveScreenshot(shot.file);
+        if (saved) Log::Info("screenshot saved to " + shot.file.string());
+        if (shot.done) shot.done(saved);
     }
-    screenshots_.clear();
     renderer_.Present();
     ++framesDrawn_;
 }

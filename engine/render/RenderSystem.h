@@ -68,8 +68,9 @@ public:
     // False when there is no such pass.
     bool RemovePass(PassId id);
 
-    // Writes the next drawn frame (this one when called before the draw) to the file, as a PNG.
-    void RequestScreenshot(std::filesystem::path file);
+    // Writes the next drawn frame (this one when called before the draw) to the file, as a PNG, then
+    // calls done with whether the file was written (a failure is logged with its reason).
+    void RequestScreenshot(std::filesystem::path file, std::function<void(bool saved)> done = {});
 
     void SetRedrawEveryFrame(bool everyFrame) { redrawEveryFrame_ = everyFrame; }
     bool RedrawEveryFrame() const { return redrawEveryFrame_; }
@@ -97,7 +98,11 @@ private:
     ListenerId drawListener_;
     std::vector<Pass> passes_;  // sorted by order, stable
     PassId lastPassId_ = 0;
-    std::vector<std::filesystem::path> screenshots_;
+    struct Screenshot {
+        std::filesystem::path file;
+        std::function<void(bool)> done;
+    };
+    std::vector<Screenshot> screenshots_;
     bool redrawEveryFrame_ = true;
     bool redrawRequested_ = true;
     int drawnWidth_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
@@ -212,14 +214,28 @@ Routine ScriptPlayer::RunStep(ScriptStep step) {
 
 Routine ScriptPlayer::Screenshot(ScriptStep step, std::string name, bool* saved) {
     const std::filesystem::path file = screenshotFolder_ / name;
-    if (screenshotFolder_.empty() || !takeScreenshot_ || !takeScreenshot_(file)) {
+    // Shared with the taker, which may outlive this routine.
+    auto outcome = std::make_shared<std::optional<bool>>();
+    if (screenshotFolder_.empty() || !takeScreenshot_ ||
+        !takeScreenshot_(file, [outcome](bool written) { *outcome = written; })) {
         Fail(step, screenshotFolder_.empty() ? "no screenshots folder was given (--screenshots DIR)"
                                              : "nothing draws frames to take a screenshot of");
         co_return;
     }
     // The file is written while the next frame is drawn.
-    co_await NextFrame();
-    co_await EndOfFrame();
+    const double deadline = Time::UnscaledTime() + SCREENSHOT_WAIT_SECONDS;
+    while (!outcome->has_value()) {
+        if (Time::UnscaledTime() >= deadline) {
+            Fail(step, "no frame was drawn for the screenshot \"" + name + "\" within " +
+                           std::to_string(static_cast<int>(SCREENSHOT_WAIT_SECONDS)) + " s");
+            co_return;
+        }
+        co_await EndOfFrame();
+    }
+    if (!**outcome) {
+        Fail(step, "the screenshot \"" + name + "\" could not be written to " + file.string() + " (the error above says why)");
+        co_return;
+    }
     screenshots_.push_back(file);
     *saved = true;
 }

@@ -14,8 +14,9 @@ namespace engine {
 
 class ScriptPlayer : public Behaviour {
 public:
-    // Saves the next drawn frame to a file; false when nothing can draw one.
-    using ScreenshotTaker = std::function<bool(const std::filesystem::path&)>;
+    // Asks for the next drawn frame to be saved to a file and done to be called with whether it was;
+    // false when nothing can draw one.
+    using ScreenshotTaker = std::function<bool(const std::filesystem::path&, std::function<void(bool saved)> done)>;
 
     ScriptPlayer(Script script, std::filesystem::path screenshotFolder, ScreenshotTaker takeScreenshot);
 
@@ -32,7 +33,8 @@ private:
     Routine Play();
     Routine RunStep(ScriptStep step);
     Routine Press(Vector2 at, double holdSeconds);
-    // Saves the next drawn frame as name in the screenshots folder; false (the step failed) if it cannot.
+    // Saves the next drawn frame as name in the screenshots folder and waits until it is written;
+    // saved stays false (the step failed) if it cannot be.
     Routine Screenshot(ScriptStep step, std::string name, bool* saved);
 
     void Fail(const ScriptStep& step, const std::string& what);
@@ -41,6 +43,8 @@ private:
     SceneObject* FindObject(const ScriptStep& step, const std::string& path, bool mustBeActive);
     // Whether the expectation holds now; sets why it does not.
     bool Holds(const ScriptStep& step, std::string& why);
+
+    static constexpr double SCREENSHOT_WAIT_SECONDS = 10;
 
     Script script_;
     std::filesystem::path screenshotFolder_;

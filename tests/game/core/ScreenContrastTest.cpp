@@ -280,18 +280,21 @@ std::vector<Measure> Play(const std::string& script) {
         engine::World world;
         engine::EngineSystems systems(world, renderer.get());
         systems.Render()->SetRedrawEveryFrame(false);
-        std::vector<std::string> asked;
+        std::vector<std::pair<std::string, std::function<void(bool)>>> asked;
         auto& player = systems.Services().AddComponent<engine::ScriptPlayer>(
             engine::Script::Load(content.parent_path() / "tests/e2e" / (script + ".jsonl")), data / "screenshots",
-            [&asked](const std::filesystem::path& file) {
-                asked.push_back(file.filename().string());
+            [&asked](const std::filesystem::path& file, std::function<void(bool)> done) {
+                asked.emplace_back(file.filename().string(), std::move(done));
                 return true;
             });
         engine::SceneManager::SetPack(pack.get());
         engine::SceneManager::Instance().LoadScene(pack->FirstScene());
         for (int frame = 0; frame < 60 * 60 * 10 && !player.Finished(); ++frame) {
             systems.Step(engine::FramePacer::FRAME_SECONDS);
-            for (const std::string& name : asked) MeasureScreen(systems, *renderer, name, measures);
+            for (const auto& [name, done] : asked) {
+                MeasureScreen(systems, *renderer, name, measures);
+                done(true);
+            }
             asked.clear();
         }
         EXPECT_TRUE(player.Finished() && !player.Failed()) << script << ": " << player.Failure();
