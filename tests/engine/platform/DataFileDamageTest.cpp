@@ -40,6 +40,13 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The event name a line holds, or what the line is when it is not one whole JSON event.
+std::string EventName(const std::string& line) {
+    const json event = json::parse(line, nullptr, false);
+    if (event.is_discarded() || !event.contains("name")) return "not an event: " + line.substr(0, 120);
+    return event["name"].get<std::string>();
+}
+
 const std::string WHOLE_LINES = R"({"time":"2024-05-01T09:30:00.250Z","name":"one","parameters":{}})"
                                 "\n"
                                 R"({"time":"2024-05-01T09:30:01.000Z","name":"two","parameters":{"n":2}})"
@@ -61,7 +68,7 @@ void AnalyticsFileEndingInAPartialLine(Files& f) {
             EXPECT_EQ(text.substr(0, earlier.size()), earlier) << "the whole lines before are kept";
             const std::vector<std::string> added = Lines(text.substr(earlier.size()));
             ASSERT_EQ(added.size(), 1u) << text.substr(earlier.size(), 200);
-            EXPECT_EQ(json::parse(added[0])["name"], "three");
+            EXPECT_EQ(EventName(added[0]), "three");
             EXPECT_EQ(text.back(), '\n');
             EXPECT_EQ(f.log.Count(LogLevel::Warning, f.analytics.string()), 1);
             EXPECT_TRUE(f.log.Contains(LogLevel::Warning, std::to_string(partial.size()) + " bytes"));
@@ -96,7 +103,7 @@ void AnalyticsWriteThatDoesNotFitLeavesNoPartialLine(Files& f) {
     EXPECT_EQ(text.substr(0, WHOLE_LINES.size()), WHOLE_LINES);
     const std::vector<std::string> added = Lines(text.substr(WHOLE_LINES.size()));
     ASSERT_EQ(added.size(), 1u) << "the part of the event that fit was left behind:\n" << text.substr(WHOLE_LINES.size());
-    EXPECT_EQ(json::parse(added[0])["name"], "after");
+    EXPECT_EQ(EventName(added[0]), "after");
 
     // A device that is always full.
     if (fs::exists("/dev/full")) {
