@@ -1,5 +1,7 @@
 #include "engine/platform/FileAnalytics.h"
 
+#include <algorithm>
+#include <string_view>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -64,6 +66,31 @@ AnalyticsResult FileAnalytics::Fail(const std::string& what) {
     return AnalyticsResult::NotInitialized;
 }
 
+bool FileAnalytics::CutPartialLine() {
+    off_t size = 0;
+    if (!out_.Size(size)) return false;
+    off_t keep = size;
+    char buffer[4096];
+    while (keep > 0) {
+        const off_t start = std::max<off_t>(0, keep - static_cast<off_t>(sizeof buffer));
+        std::size_t got = 0;
+        if (!out_.ReadAt(start, buffer, static_cast<std::size_t>(keep - start), got)) return false;
+        const std::string_view read(buffer, got);
+        const std::size_t newline = read.rfind('\n');
+        if (newline != std::string_view::npos) {
+            keep = start + static_cast<off_t>(newline) + 1;
+            break;
+        }
+        keep = start;
+    }
+    if (keep == size) return true;
+    if (!out_.Truncate(keep)) return false;
+    Log::Warning("The analytics file " + file_.string() + " ended in " + std::to_string(size - keep) +
+                 " bytes of an event whose write did not finish (the program was stopped or the disk was full); "
+                 "they were cut off so every line is a whole event.");
+    return true;
+}
+
 AnalyticsResult FileAnalytics::CustomEvent(const std::string& name, const AnalyticsParameters& parameters) {
     if (const AnalyticsResult check = CheckEvent(name, parameters); check != AnalyticsResult::Ok) return check;
 
@@ -75,10 +102,13 @@ AnalyticsResult FileAnalytics::CustomEvent(const std::string& name, const Analyt
     const std::string text = line.dump() + "\n";
 
     if (!out_.IsOpen()) {
-        out_ = PosixFile::Open(file_, O_WRONLY | O_APPEND | O_CREAT, 0644);
+        out_ = PosixFile::Open(file_, O_RDWR | O_APPEND | O_CREAT, 0644);
         if (!out_.IsOpen()) return Fail("the file " + file_.string() + " cannot be opened (" + out_.ErrorText() + ")");
+        if (!CutPartialLine()) {
+            return Fail("the partial last line of " + file_.string() + " cannot be cut off (" + out_.ErrorText() + ")");
+        }
     }
-    if (!out_.WriteAll(text)) return Fail("the file " + file_.string() + " cannot be written (" + out_.ErrorText() + ")");
+    if (!out_.AppendWhole(text)) return Fail("the file " + file_.string() + " cannot be written (" + out_.ErrorText() + ")");
     return AnalyticsResult::Ok;
 }
 

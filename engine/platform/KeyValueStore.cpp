@@ -106,11 +106,13 @@ KeyValueStore::KeyValueStore(fs::path file) {
     fs::path absolute = fs::absolute(file, error);
     file_ = error ? std::move(file) : std::move(absolute);
     Load();
+    RemoveLeftoverTemps();
 }
 
-fs::path KeyValueStore::DamagedPathFor(const fs::path& file) {
+fs::path KeyValueStore::DamagedPathFor(const fs::path& file, int copy) {
     fs::path damaged = file;
     damaged += DAMAGED_SUFFIX;
+    if (copy > 0) damaged += "." + std::to_string(copy);
     return damaged;
 }
 
@@ -155,11 +157,17 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
     Save();
 }
 
-void KeyValueStore::DeleteKey(std::string_view key) {
-    const auto found = values_.find(key);
-    if (found == values_.end()) return;
-    values_.erase(found);
-    Save();
+void KeyValueStore::DeleteKey(std::string_view key) { DeleteKeys({key}); }
+
+void KeyValueStore::DeleteKeys(std::initializer_list<std::string_view> keys) {
+    bool changed = false;
+    for (const std::string_view key : keys) {
+        const auto found = values_.find(key);
+        if (found == values_.end()) continue;
+        values_.erase(found);
+        changed = true;
+    }
+    if (changed) Save();
 }
 
 void KeyValueStore::DeleteAll() {
@@ -175,43 +183,57 @@ std::vector<std::string> KeyValueStore::Keys() const {
 }
 
 void KeyValueStore::Load() {
-    std::string problem;
     PosixFile in = PosixFile::Open(file_, O_RDONLY);
     std::string text;
     if (!in.IsOpen()) {
         // No file there (or a parent that is not a folder, so none can be): a new, empty store.
         if (in.Error() == ENOENT || in.Error() == ENOTDIR) return;
-        problem = "it cannot be opened: " + in.ErrorText();
+        unreadable_ = in.ErrorText();
     } else if (const std::optional<std::string> large = JsonLimits::TooLarge(file_)) {
-        problem = "it " + *large;
+        return MoveAside("it " + *large);
     } else if (!in.ReadAll(text)) {
-        problem = "it cannot be read: " + in.ErrorText();
-    } else if (text.empty()) {
-        problem = "the file is empty";
-    } else if (const std::optional<std::string> deep = JsonLimits::TooDeep(text)) {
-        problem = "not valid JSON: " + *deep;
-    } else {
-        try {
-            Map loaded;
-            if (auto shape = ReadShape(json::parse(text), loaded)) {
-                problem = "wrong shape: " + *shape;
-            } else {
-                values_ = std::move(loaded);
-                return;
-            }
-        } catch (const json::exception& error) {
-            problem = "not valid JSON: " + JsonReason(error);
-        }
+        unreadable_ = in.ErrorText();
+    }
+    if (!unreadable_.empty()) {
+        Log::Error("The key-value store " + file_.string() + " cannot be read (" + unreadable_ +
+                   "); starting with an empty store for this run. The file is left as it is and no change is "
+                   "saved over it until a later start can read it.");
+        return;
     }
     in.Close();
 
-    const fs::path damaged = DamagedPathFor(file_);
+    if (text.empty()) return MoveAside("the file is empty");
+    if (const std::optional<std::string> deep = JsonLimits::TooDeep(text)) return MoveAside("not valid JSON: " + *deep);
+    try {
+        Map loaded;
+        if (auto shape = ReadShape(json::parse(text), loaded)) return MoveAside("wrong shape: " + *shape);
+        values_ = std::move(loaded);
+    } catch (const json::exception& error) {
+        MoveAside("not valid JSON: " + JsonReason(error));
+    }
+}
+
+void KeyValueStore::MoveAside(const std::string& problem) {
     std::string aside;
-    if (::rename(file_.c_str(), damaged.c_str()) == 0) {
-        aside = "the file is kept as " + damaged.string() + " so it can be looked at";
-    } else {
-        aside = "it could not be moved to " + damaged.string() + " (" + OsErrorText(errno) +
-                ") and the next change replaces it";
+    for (int copy = 0; copy < DAMAGED_COPIES && aside.empty(); ++copy) {
+        const fs::path damaged = DamagedPathFor(file_, copy);
+        std::error_code error;
+        const fs::file_type type = fs::symlink_status(damaged, error).type();
+        if (type == fs::file_type::none) {
+            aside = "it could not be moved to " + damaged.string() + " (" + error.message() + ") and the next change replaces it";
+        } else if (type != fs::file_type::not_found) {
+            continue;
+        } else if (::rename(file_.c_str(), damaged.c_str()) == 0) {
+            aside = "the file is kept as " + damaged.string() + " so it can be looked at";
+        } else {
+            aside = "it could not be moved to " + damaged.string() + " (" + OsErrorText(errno) +
+                    ") and the next change replaces it";
+        }
+    }
+    if (aside.empty()) {
+        aside = "it is left in place and the next change replaces it, as " + std::to_string(DAMAGED_COPIES) +
+                " damaged copies are kept already (" + DamagedPathFor(file_).filename().string() + " to " +
+                DamagedPathFor(file_, DAMAGED_COPIES - 1).filename().string() + "; remove them to keep more)";
     }
     Log::Warning("The key-value store " + file_.string() + " could not be loaded (" + problem +
                  "); starting with an empty store, " + aside + ".");
@@ -219,6 +241,12 @@ void KeyValueStore::Load() {
 
 void KeyValueStore::Save() {
     if (file_.empty()) return;
+    if (!unreadable_.empty()) {
+        Log::Error("The key-value store " + file_.string() + " is not saved: it could not be read at start (" +
+                   unreadable_ + ") and saving would replace what it holds; the change is kept in memory for "
+                   "this session only.");
+        return;
+    }
 
     nlohmann::ordered_json document;
     document["version"] = FILE_VERSION;
@@ -264,13 +292,11 @@ void KeyValueStore::Save() {
         Log::Error("The key-value store " + file_.string() + " was saved but its folder " + folder.string() +
                    " could not be synced (" + directory.ErrorText() + "); a power loss may undo the change.");
     }
-    if (!leftoversRemoved_) RemoveLeftoverTemps();
 }
 
 void KeyValueStore::RemoveLeftoverTemps() {
-    // Temp files of writers that were killed before their rename. Once per store: later ones are
-    // only left when a write fails, and that write removes its own.
-    leftoversRemoved_ = true;
+    // Temp files of writers that were killed before their rename. Only at load: later ones are only
+    // left when a write fails, and that write removes its own.
     const std::string prefix = file_.filename().string() + TEMP_INFIX;
     std::error_code error;
     for (fs::directory_iterator entry(file_.parent_path(), error), end; !error && entry != end;

@@ -7,13 +7,22 @@
 // Memory only (default constructor) or backed by one JSON file (constructed with its path, loaded at
 // once). A file-backed store rewrites the whole file on every change, atomically: a temp file beside
 // it is written and synced, renamed over it and the folder synced, so a kill at any moment leaves the
-// old or the new state. Loading never throws: a missing file is an empty store; a damaged one is an
-// empty store, one warning, and the file moved aside to "<name>.damaged". A write that fails logs an
-// error and keeps the change in memory.
+// old or the new state. A write that fails logs an error and keeps the change in memory.
+//
+// Loading never throws and removes temp files killed writers left ("<name>.tmp.<pid>" only):
+// - a missing file is an empty store;
+// - a damaged one (not a store file, or too large) is an empty store, one warning, and the file moved
+//   aside to the first free name of "<name>.damaged", "<name>.damaged.1" ... up to DAMAGED_COPIES
+//   copies; once all are taken it stays in place and the next change replaces it;
+// - one that cannot be opened or read (no permission, an I/O error, a folder in its place) is an empty
+//   store for this run and one error naming the file and the OS reason; it is left as it is, and
+//   every change is kept in memory only, refused with a logged error, so a file that could not be
+//   read is never saved over.
 //
 // Used from one thread; one process writes a given file at a time.
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,6 +34,8 @@ namespace engine {
 class KeyValueStore {
 public:
     static constexpr int FILE_VERSION = 1;
+    // How many damaged files are kept aside before the next one is left to be replaced.
+    static constexpr int DAMAGED_COPIES = 10;
 
     // The points in a file write where the test seam is called.
     enum class WriteStep {
@@ -47,6 +58,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void SetInt(std::string_view key, int value);
     void DeleteKey(std::string_view key);
+    // Deletes the keys that are there in one change, so a file-backed store saves once.
+    void DeleteKeys(std::initializer_list<std::string_view> keys);
     void DeleteAll();
     // All keys of both kinds, sorted by their bytes.
     std::vector<std::string> Keys() const;
@@ -54,8 +67,8 @@ public:
     bool IsFileBacked() const { return !file_.empty(); }
     // The absolute path of the backing file; empty for a memory-only store.
     const std::filesystem::path& FilePath() const { return file_; }
-    // Where a file that failed to load is moved to.
-    static std::filesystem::path DamagedPathFor(const std::filesystem::path& file);
+    // Where a damaged file is kept: copy 0 is "<name>.damaged", copy n is "<name>.damaged.n".
+    static std::filesystem::path DamagedPathFor(const std::filesystem::path& file, int copy = 0);
     // The temp file a writer with the given pid uses before renaming it over the file.
     static std::filesystem::path TempPathFor(const std::filesystem::path& file, long pid);
 
@@ -69,12 +82,14 @@ private:
     using Map = std::map<std::string, Value, std::less<>>;
 
     void Load();
+    void MoveAside(const std::string& problem);
     void Save();
     void RemoveLeftoverTemps();
 
     std::filesystem::path file_;
     Map values_;
-    bool leftoversRemoved_ = false;
+    // Why the file could not be read when it was loaded; empty when it could (or was not there).
+    std::string unreadable_;
 };
 
 }  // namespace engine

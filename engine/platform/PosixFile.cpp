@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -52,6 +53,23 @@ bool PosixFile::WriteAll(std::string_view data) {
     return true;
 }
 
+bool PosixFile::AppendWhole(std::string_view data) {
+    off_t end = 0;
+    if (!Size(end)) return false;
+    ssize_t written;
+    do {
+        written = ::write(fd_, data.data(), data.size());
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(data.size())) return true;
+    int error = errno;
+    if (written >= 0) {
+        if (WriteAll(data.substr(static_cast<std::size_t>(written)))) return true;
+        error = error_;
+    }
+    Truncate(end);
+    return Fail(error);
+}
+
 bool PosixFile::ReadAll(std::string& out) {
     if (fd_ < 0) return Fail(EBADF);
     out.clear();
@@ -65,6 +83,38 @@ bool PosixFile::ReadAll(std::string& out) {
         if (got == 0) return true;
         out.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+bool PosixFile::ReadAt(off_t offset, char* buffer, std::size_t length, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0) return Fail(EBADF);
+    while (got < length) {
+        const ssize_t read = ::pread(fd_, buffer + got, length - got, offset + static_cast<off_t>(got));
+        if (read < 0) {
+            if (errno == EINTR) continue;
+            return Fail(errno);
+        }
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    return true;
+}
+
+bool PosixFile::Size(off_t& size) {
+    if (fd_ < 0) return Fail(EBADF);
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return Fail(errno);
+    size = status.st_size;
+    return true;
+}
+
+bool PosixFile::Truncate(off_t length) {
+    if (fd_ < 0) return Fail(EBADF);
+    int result;
+    do {
+        result = ::ftruncate(fd_, length);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 || Fail(errno);
 }
 
 bool PosixFile::Sync() {

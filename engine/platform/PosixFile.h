@@ -24,8 +24,17 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // Writes all of data, retrying short writes and interrupted calls.
     bool WriteAll(std::string_view data);
+    // For a file opened with O_APPEND that one process appends to: data goes to the end in one
+    // write(2). When the OS takes only part of it, the rest is written once more (which tells why:
+    // no space, a file size limit); on any failure the file is cut back to its length before the
+    // call, so no part of data stays. Only when that cut fails too can a partial tail remain.
+    bool AppendWhole(std::string_view data);
     // Reads from the current position to the end of the file.
     bool ReadAll(std::string& out);
+    // Reads up to length bytes at offset without moving the position; got is less at the end.
+    bool ReadAt(off_t offset, char* buffer, std::size_t length, std::size_t& got);
+    bool Size(off_t& size);
+    bool Truncate(off_t length);
     bool Sync();
     bool Close();
 

@@ -114,8 +114,7 @@ void ApplicationController::StartNewGame() {
     }
 
     engine::KeyValueStore& prefs = engine::Platform::Current().Prefs();
-    prefs.DeleteKey(KEY_USER_ID);
-    prefs.DeleteKey(KEY_SESSION_ID);
+    prefs.DeleteKeys({KEY_USER_ID, KEY_SESSION_ID});
 }
 
 void ApplicationController::Start() {

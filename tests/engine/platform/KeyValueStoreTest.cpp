@@ -234,14 +234,11 @@ TEST_P(KeyValueStoreKillTest, AWriterKilledMidWriteLeavesTheOldOrTheNewStateExac
     ASSERT_TRUE(child.DiedOf(SIGKILL)) << "the child was not stopped at the write step; wait status "
                                        << child.Wait();
 
+    // A temp file the killed writer left is not read, and the load removes it.
+    EXPECT_EQ(fs::exists(KeyValueStore::TempPathFor(file, child.Pid())), killAt == WriteStep::TempWritten);
     KeyValueStore reopened(file);
     EXPECT_EQ(Snapshot(reopened), GetParam().newStateVisible ? after : before);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-
-    // A temp file the killed writer left is not read, and the next write removes it.
-    const fs::path childTemp = KeyValueStore::TempPathFor(file, child.Pid());
-    EXPECT_EQ(fs::exists(childTemp), killAt == WriteStep::TempWritten);
-    reopened.SetInt("chapter", 4);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json"}));
 }
 

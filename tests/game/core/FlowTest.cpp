@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/SceneManager.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/testing/HeadlessRunner.h"
@@ -229,18 +231,26 @@ TEST_P(NewGameTest, DestroysTheOldGameLoadsTheIntroAndEndsTheLogin) {
     }
     ASSERT_EQ(static_cast<bool>(GameManager::Instance), c.withGameManager);
 
+    // On a file, as the desktop keeps it, so the saves can be counted and the file read back.
     engine::KeyValueStore& prefs = runner.Platform().Prefs();
+    const std::filesystem::path prefsFile = runner.Platform().AppDataPath() / "prefs.json";
+    prefs = engine::KeyValueStore(prefsFile);
     prefs.SetString("userId", "user-1");
     prefs.SetString("sessionId", "session-1");
     prefs.SetInt("highscore", 12);
     GameManager::GameStarted = true;
     CanvasController::firstTimeStart = false;
 
+    int saves = 0;
+    engine::KeyValueStore::SetWriteHookForTesting([&](engine::KeyValueStore::WriteStep step) {
+        if (step == engine::KeyValueStore::WriteStep::TempWritten) ++saves;
+    });
     ApplicationController::StartNewGame();
+    engine::KeyValueStore::SetWriteHookForTesting({});
     EXPECT_TRUE(loading->ActiveSelf());
-    EXPECT_FALSE(prefs.HasKey("userId"));
-    EXPECT_FALSE(prefs.HasKey("sessionId"));
-    EXPECT_EQ(prefs.GetInt("highscore"), 12) << "only the login keys go";
+    EXPECT_EQ(saves, 1) << "both login keys go in one write, so a kill cannot leave half a session";
+    EXPECT_EQ(engine::KeyValueStore(prefsFile).Keys(), (std::vector<std::string>{"highscore"}))
+        << "only the login keys go";
     ASSERT_TRUE(RunUntilLoaded());
 
     EXPECT_EQ(Scenes().ActiveSceneName(), "Intro");
