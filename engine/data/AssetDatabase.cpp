@@ -1,7 +1,6 @@
 #include "engine/data/AssetDatabase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <utility>
 
@@ -24,18 +23,6 @@ struct AssetDatabase::Entry {
 
 namespace {
 
-std::string Lowercase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-std::string Joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
-    return text;
-}
-
 // The files beside a missing one, as pack paths, for "did you mean".
 std::vector<std::string> Siblings(const fs::path& packFolder, const fs::path& relative) {
     std::vector<std::string> names;
@@ -49,28 +36,16 @@ std::vector<std::string> Siblings(const fs::path& packFolder, const fs::path& re
 
 }  // namespace
 
-AssetDatabase::AssetDatabase(std::filesystem::path packFolder) : packFolder_(std::move(packFolder)) {}
+AssetDatabase::AssetDatabase(std::filesystem::path packFolder)
+    : packFolder_(std::move(packFolder)), packPath_(packFolder_) {}
 
 std::unique_ptr<AssetDatabase> AssetDatabase::Load(const std::filesystem::path& packFolder, ContentReport& report) {
     auto database = std::make_unique<AssetDatabase>(packFolder);
-    const fs::path root = packFolder / "assets";
-    std::error_code error;
-    if (!fs::is_directory(root, error)) return database;
-
-    std::vector<std::string> files;  // relative to assets/, "dilemmas/market_01.json"
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (it->path().extension() == ".json" && it->is_regular_file(ignored)) {
-            files.push_back(it->path().lexically_relative(root).generic_string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-
+    const std::string_view folder = "assets/";
     PendingReferences pending;
-    for (const std::string& file : files) {
-        const std::string name = file.substr(0, file.size() - std::string_view(".json").size());
-        database->LoadFile(root / file, "assets/" + file, name, pending, report);
+    for (const std::string& file : database->packPath_.Walk("assets", ".json", report)) {
+        const std::string name = file.substr(folder.size(), file.size() - folder.size() - std::string_view(".json").size());
+        database->LoadFile(packFolder / file, file, name, pending, report);
     }
     database->ResolveAssets(pending, report);
     for (const PendingObject& object : pending.objects) {
@@ -245,33 +220,33 @@ void AssetDatabase::Resolve(PendingAsset& reference, ContentReport& report) {
 void AssetDatabase::ResolveMedia(PendingAsset& reference, const std::string& typeName,
                                  const std::vector<std::string>& endings, ContentReport& report) {
     const std::string& name = reference.name;
-    const std::string lower = Lowercase(name);
-    const bool known = std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) {
-        return lower.size() > ending.size() && lower.ends_with(ending);
-    });
-    if (!known) {
+    auto refuse = [&](const std::string& refusal) {
         report.Add(reference.file, reference.path,
-                   "expected " + JsonText::WithArticle(typeName) + " file (" + Joined(endings) + "), found \"" + name + "\"");
+                   JsonText::Show(name) + " " + refusal + " (" + JsonText::WithArticle(typeName) +
+                       " is named by its path in the pack, like \"folder/name" + endings.front() + "\")");
+    };
+    PackPath::Checked checked = packPath_.CheckName(name, endings);
+    if (!checked) {
+        refuse(checked.refusal);
         return;
     }
-    const fs::path relative = fs::path(name).lexically_normal();
-    if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") {
-        report.Add(reference.file, reference.path,
-                   "expected a file inside the pack (\"art/map.png\"), found \"" + name + "\"");
-        return;
-    }
-    const std::string key = relative.generic_string();
+    const std::string key = checked.name;
     if (const auto existing = media_.find(key); existing != media_.end()) {
         if (!reference.slot->Set(existing->second.get())) {
             report.Add(reference.file, reference.path, WrongType(*existing->second, reference.slot->TargetType()));
         }
         return;
     }
-    const fs::path fullPath = packFolder_ / relative;
+    checked = packPath_.Check(name, endings);
+    if (!checked) {
+        refuse(checked.refusal);
+        return;
+    }
+    const fs::path& fullPath = checked.full;
     std::error_code error;
     if (!fs::is_regular_file(fullPath, error)) {
         report.Add(reference.file, reference.path,
-                   "missing file \"" + name + "\"" + DidYouMean(key, Siblings(packFolder_, relative)));
+                   "missing file \"" + name + "\"" + DidYouMean(key, Siblings(packFolder_, fs::path(key))));
         return;
     }
     std::unique_ptr<Asset> made = TypeRegistry::Instance().CreateAsset(typeName);

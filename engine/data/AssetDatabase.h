@@ -20,6 +20,7 @@
 #include "engine/data/Asset.h"
 #include "engine/data/ContentReport.h"
 #include "engine/data/MediaAsset.h"
+#include "engine/data/PackPath.h"
 #include "engine/data/PendingReferences.h"
 #include "engine/platform/Json.h"
 
@@ -95,6 +96,7 @@ private:
     std::string Missing(std::string_view name, const std::function<bool(const Asset&)>& accepts) const;
 
     std::filesystem::path packFolder_;
+    PackPath packPath_;  // of packFolder_
     std::vector<std::unique_ptr<Asset>> owned_;
     std::vector<Asset*> all_;
     std::map<std::string, Asset*, std::less<>> byName_;

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/data/CloseMatches.h"
 #include "engine/data/JsonText.h"
+#include "engine/data/PackPath.h"
 #include "engine/data/SceneBuilder.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ using nlohmann::json;
 
 const char* const MANIFEST_FILE = "pack.json";
 const std::vector<std::string> MANIFEST_KEYS = {"name", "version", "firstScene", "scenes"};
+const char* const SCENE_NAME_HINT = " (a scene is named like \"Main\" or \"minigames/Runner\")";
 
 // The parsed file, or nullopt with the problem reported under the file's pack-relative name.
 std::optional<json> ReadJsonFile(const std::filesystem::path& full, const std::string& file, ContentReport& report) {
@@ -72,6 +74,10 @@ void ContentPack::ReadManifest(const json& manifest, ContentReport& report) {
     text("name", name_);
     text("version", version_);
     text("firstScene", firstScene_);
+    if (const std::string refusal = PackPath::SceneNameRefusal(firstScene_); !firstScene_.empty() && !refusal.empty()) {
+        report.Add(MANIFEST_FILE, "/firstScene", "scene name " + Found(firstScene_) + " " + refusal + SCENE_NAME_HINT);
+        firstScene_.clear();
+    }
 
     auto scenes = manifest.find("scenes");
     if (scenes == manifest.end()) {
@@ -84,6 +90,8 @@ void ContentPack::ReadManifest(const json& manifest, ContentReport& report) {
             const std::string path = "/scenes/" + std::to_string(i);
             if (!entry.is_string() || entry.get<std::string>().empty()) {
                 report.Add(MANIFEST_FILE, path, "expected a scene name, found " + Found(entry));
+            } else if (const std::string refusal = PackPath::SceneNameRefusal(entry.get<std::string>()); !refusal.empty()) {
+                report.Add(MANIFEST_FILE, path, "scene name " + Found(entry) + " " + refusal + SCENE_NAME_HINT);
             } else if (std::find(sceneNames_.begin(), sceneNames_.end(), entry.get<std::string>()) != sceneNames_.end()) {
                 report.Add(MANIFEST_FILE, path, "scene \"" + entry.get<std::string>() + "\" is listed twice");
             } else {
@@ -99,20 +107,10 @@ void ContentPack::ReadManifest(const json& manifest, ContentReport& report) {
 }
 
 void ContentPack::LoadTemplates(ContentReport& report) {
-    const std::filesystem::path root = folder_ / "templates";
-    std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) return;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const std::filesystem::path& full : files) {
-        const std::filesystem::path relative = full.lexically_relative(root);
-        std::string name = relative.generic_string();
-        name.resize(name.size() - std::string_view(".json").size());
-        const std::string file = "templates/" + relative.generic_string();
-        std::optional<json> content = ReadJsonFile(full, file, report);
+    const std::string_view folder = "templates/";
+    for (const std::string& file : PackPath(folder_).Walk("templates", ".json", report)) {
+        const std::string name = file.substr(folder.size(), file.size() - folder.size() - std::string_view(".json").size());
+        std::optional<json> content = ReadJsonFile(folder_ / file, file, report);
         if (!content) continue;
         if (!content->is_object()) {
             report.Add(file, "", "a template file holds one object {\"name\", \"components\", \"children\"}, found " +
@@ -137,15 +135,21 @@ void ContentPack::ResolveAssetTemplates(ContentReport& report) {
 }
 
 void ContentPack::LoadScenes(ContentReport& report) {
+    const PackPath pack(folder_);
     for (size_t i = 0; i < sceneNames_.size(); ++i) {
         const std::string& name = sceneNames_[i];
         const std::string file = SceneFile(name);
+        const PackPath::Checked checked = pack.Check(file, {".json"});
+        if (!checked) {
+            report.Add(file, "", "the file " + checked.refusal);
+            continue;
+        }
         std::error_code error;
-        if (!std::filesystem::is_regular_file(folder_ / file, error)) {
+        if (!std::filesystem::is_regular_file(checked.full, error)) {
             report.Add(MANIFEST_FILE, "/scenes/" + std::to_string(i), "missing file \"" + file + "\"");
             continue;
         }
-        std::optional<json> content = ReadJsonFile(folder_ / file, file, report);
+        std::optional<json> content = ReadJsonFile(checked.full, file, report);
         if (content) scenes_[name] = std::move(*content);
     }
 }

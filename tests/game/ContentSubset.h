@@ -1,7 +1,6 @@
 #pragma once
 // A content pack built in a folder of the test's choosing from named parts of the bundled content, for
-// tests that load real templates. Templates and assets are copied (the pack scan does not enter linked
-// folders); media folders are linked, as media is looked up by path.
+// tests that load real templates. Every part is copied: a pack follows no link out of its folder.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,12 +43,8 @@ public:
         return *this;
     }
 
-    // A media folder of the bundled content, linked at the same place in the pack ("art", "art/ui", "audio").
-    ContentSubset& Link(const std::string& folder) {
-        std::filesystem::create_directories((_pack / folder).parent_path());
-        std::filesystem::create_directory_symlink(BundledContent() / folder, _pack / folder);
-        return *this;
-    }
+    // A media folder of the bundled content, at the same place in the pack ("art", "art/ui", "audio").
+    ContentSubset& Media(const std::string& folder) { return CopyFolder(folder); }
 
     const std::filesystem::path& Path() const { return _pack; }
 

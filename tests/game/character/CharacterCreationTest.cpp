@@ -89,7 +89,7 @@ public:
                      .Assets("anim/puppets")
                      .Assets("texts/creation")
                      .Write("assets/dilemmas/empty.json", R"({"type": "DilemmaDatabase"})")
-                     .Link("art")
+                     .Media("art")
                      .Load(report);
         if (!loaded || !report.Empty()) throw std::runtime_error(report.Format());
 

@@ -89,7 +89,7 @@ protected:
                      .Assets("texts/tutorials")
                      .Template("screens/info_window")
                      .Template("screens/information_screen")
-                     .Link("art")
+                     .Media("art")
                      .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
         for (const char* name : {"screens/info_window", "screens/information_screen"}) {

@@ -56,12 +56,12 @@ protected:
         ASSERT_TRUE(fs::exists(content / "art/locations/market.png")) << "run tools/make_art.sh";
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Dilemma")
                      .Template("screens/dilemma_screen")
-                     .Link("art/locations")
-                     .Link("art/characters")
-                     .Link("art/ui")
+                     .Media("art/locations")
+                     .Media("art/characters")
+                     .Media("art/ui")
                      // The player's puppets come from their own templates, with their pictures and clips.
                      .Templates("characters")
-                     .Link("art/puppets")
+                     .Media("art/puppets")
                      .Assets("anim/puppets")
                      .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();

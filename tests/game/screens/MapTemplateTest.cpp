@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(fs::exists(gametest::ContentSubset::BundledContent() / "art/map/village.png")) << "run tools/make_art.sh";
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Map")
                      .Template("screens/map")
-                     .Link("art")
+                     .Media("art")
                      .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
 

@@ -28,7 +28,7 @@ protected:
                       .Template("screens/win_overlay")
                       .Template("screens/end_screen")
                       .Template("ui/button")
-                      .Link("art")
+                      .Media("art")
                       .Assets("anim/win")
                       .Assets("texts/win")
                       .Load(report);

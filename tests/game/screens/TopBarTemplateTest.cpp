@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(fs::exists(content / "art/topbar/family.png")) << "run tools/make_art.sh";
         loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "TopBar")
                      .Template("screens/top_bar")
-                     .Link("art")
+                     .Media("art")
                      .Load(report);
         ASSERT_TRUE(loaded && report.Empty()) << report.Format();
         // The unlocked quiz buttons wiggle through the animation service.

@@ -34,7 +34,7 @@ TEST(AudioControllerTemplateTest, TheBundledServiceHasItsChannelsAndRealClips) {
     engine::ContentReport report;
     auto loaded = gametest::ContentSubset(runner.Platform().AppDataPath() / "pack", "Audio")
                       .Template("managers/audio_controller")
-                      .Link("audio")
+                      .Media("audio")
                       .Load(report);
     ASSERT_TRUE(loaded && report.Empty()) << report.Format();
     engine::SceneObject& object = engine::Instantiate(*loaded->FindTemplate("managers/audio_controller"));

@@ -157,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         PackMistake{"misspelt media file", "assets/d.json", R"({"type": "TestDilemma", "Portrait": "art/Map.png"})",
                     R"(assets/d.json @/Portrait: missing file "art/Map.png" (did you mean art/map.png?))"},
         PackMistake{"wrong media ending", "assets/d.json", R"({"type": "TestDilemma", "Portrait": "art/map.gif"})",
-                    R"(assets/d.json @/Portrait: expected a Sprite file (.png, .jpg, .jpeg), found "art/map.gif")"},
+                    R"(assets/d.json @/Portrait: "art/map.gif" does not end in .png, .jpg or .jpeg (a Sprite is named by its path in the pack, like "folder/name.png"))"},
         PackMistake{"media outside the pack", "assets/d.json", R"({"type": "TestDilemma", "Portrait": "../map.png"})",
-                    R"(assets/d.json @/Portrait: expected a file inside the pack ("art/map.png"), found "../map.png")"},
+                    R"(assets/d.json @/Portrait: "../map.png" leaves the pack (a Sprite is named by its path in the pack, like "folder/name.png"))"},
         PackMistake{"bad JSON syntax", "assets/d.json", "{\n  \"type\": \"TestQuiz\",\n  \"Answer\": 1\n  \"Question\": \"x\"\n}",
                     "assets/d.json @: invalid JSON at line 4, column 12: syntax error while parsing object - "
                     "unexpected string literal; expected '}'"},
