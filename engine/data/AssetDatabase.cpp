@@ -48,6 +48,7 @@ std::unique_ptr<AssetDatabase> AssetDatabase::Load(const std::filesystem::path& 
         database->LoadFile(packFolder / file, file, name, pending, report);
     }
     database->ResolveAssets(pending, report);
+    pending.ReportUnsetRequired(report);
     for (const PendingObject& object : pending.objects) {
         if (object.objectPath.empty()) continue;
         report.Add(object.file, object.path,
@@ -134,6 +135,7 @@ void AssetDatabase::LoadEntry(const Entry& entry, PendingReferences& pending, Co
     try {
         JsonFieldReader reader(*entry.node, entry.file, entry.path, report, own);
         reader.IgnoreKeys(entry.ignored);
+        reader.SetTypeName(typeName);
         asset->Fields(reader);
         reader.Finish();
     } catch (const std::exception& error) {
@@ -149,6 +151,7 @@ void AssetDatabase::LoadEntry(const Entry& entry, PendingReferences& pending, Co
     for (auto& item : own.assets) pending.assets.push_back(std::move(item));
     for (auto& item : own.objects) pending.objects.push_back(std::move(item));
     for (auto& item : own.templates) pending.templates.push_back(std::move(item));
+    for (auto& item : own.required) pending.required.push_back(std::move(item));
 }
 
 Asset* AssetDatabase::Find(std::string_view name) const {

@@ -44,6 +44,19 @@ std::optional<int> EnumInfo::ValueOf(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<int> EnumInfo::AuthoredValueOf(std::string_view name) const {
+    if (name == COUNT_NAME) return std::nullopt;
+    return ValueOf(name);
+}
+
+std::vector<std::string> EnumInfo::AuthoredNames() const {
+    std::vector<std::string> names;
+    for (const auto& [entryName, value] : entries_) {
+        if (entryName != COUNT_NAME) names.push_back(entryName);
+    }
+    return names;
+}
+
 const char* EnumInfo::NameOf(int value) const {
     for (const auto& [entryName, entryValue] : entries_) {
         if (entryValue == value) return entryName.c_str();
@@ -53,9 +66,9 @@ const char* EnumInfo::NameOf(int value) const {
 
 std::string EnumInfo::NameList() const {
     std::string list;
-    for (const auto& [entryName, value] : entries_) {
+    for (const std::string& name : AuthoredNames()) {
         if (!list.empty()) list += ", ";
-        list += entryName;
+        list += name;
     }
     return list;
 }

@@ -5,7 +5,8 @@
 //   ENGINE_ENUM(GameValueType, Friends = 0, Family = 1, Education = 2, COUNT = 3)
 //
 // gives `enum class GameValueType : int { ... }` and EnumInfoOf(GameValueType{}) with name <-> value
-// lookups and the declared order for iteration. Explicit values must be integer literals.
+// lookups and the declared order for iteration. Explicit values must be integer literals. A member
+// named COUNT counts the others: code iterates over it, content never names it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,18 @@ public:
     EnumInfo(std::string typeName, std::string_view declaration);
 
     const std::string& TypeName() const { return typeName_; }
+    static constexpr std::string_view COUNT_NAME = "COUNT";
+
+    // Every declared member, COUNT included, in declared order.
     const std::vector<std::pair<std::string, int>>& Entries() const { return entries_; }
     std::optional<int> ValueOf(std::string_view name) const;
+    // As ValueOf, but nullopt for COUNT: the values content may name.
+    std::optional<int> AuthoredValueOf(std::string_view name) const;
+    // The names content may use, in declared order (all but COUNT).
+    std::vector<std::string> AuthoredNames() const;
     // The first name declared for the value, or nullptr.
     const char* NameOf(int value) const;
-    // "Friends, Family, Education" for messages.
+    // "Friends, Family, Education" for messages: the authored names.
     std::string NameList() const;
 
 private:

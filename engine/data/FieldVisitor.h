@@ -13,6 +13,9 @@
 // reflected enums, Vector2/3, Color, AnimationCurve, Gradient, std::vector and std::array of any
 // kind, records (any type with a Fields member), pointers to content assets and media (T* with T
 // derived from Asset), Ref<SceneObject> and Ref<component type> for scene references, and TemplateRef.
+// A reference the type cannot work without is declared required where it is listed:
+//       v.Field("_question", _question, engine::Required);
+// loaders report it when the content leaves it out or empty; writers and copies treat it as any field.
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -32,7 +35,11 @@
 namespace engine {
 
 class Asset;
+class PersistentCall;
 class TemplateRef;
+
+struct RequiredTag {};
+inline constexpr RequiredTag Required{};
 
 // A pointer field to a content asset or media, seen without its static type.
 class AssetSlot {
@@ -74,6 +81,10 @@ public:
         }
     }
 
+    // A reference field (asset, media or scene reference) the type cannot work without.
+    template <class T>
+    void Field(const char* name, T& value, RequiredTag);
+
     template <class T>
     void Value(T& value);
 
@@ -105,6 +116,12 @@ protected:
     // A nested record; false skips it.
     virtual bool BeginRecord() = 0;
     virtual void EndRecord() = 0;
+
+    // Just after a required field of the record being visited (see Required); a reader checks it.
+    virtual void RequiredField(const char* /*name*/, AssetSlot& /*slot*/) {}
+    virtual void RequiredField(const char* /*name*/, ObjectSlot& /*slot*/) {}
+    // A call's fields were just visited, inside its record; a reader queues it for checking.
+    virtual void CallRecord(PersistentCall& /*call*/) {}
 };
 
 namespace detail {
@@ -195,6 +212,20 @@ private:
 }  // namespace detail
 
 template <class T>
+void FieldVisitor::Field(const char* name, T& value, RequiredTag) {
+    Field(name, value);
+    if constexpr (detail::IsRef<T>::value) {
+        detail::TypedObjectSlot<typename detail::IsRef<T>::Target> slot(value);
+        RequiredField(name, slot);
+    } else {
+        static_assert(std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>,
+                      "only an asset, media or scene reference can be required");
+        detail::TypedAssetSlot<std::remove_pointer_t<T>> slot(value);
+        RequiredField(name, slot);
+    }
+}
+
+template <class T>
 void FieldVisitor::Value(T& value) {
     if constexpr (ReflectedEnum<T>) {
         int raw = static_cast<int>(value);
@@ -228,6 +259,7 @@ void FieldVisitor::Value(T& value) {
     } else if constexpr (detail::HasFields<T>) {
         if (BeginRecord()) {
             value.Fields(*this);
+            if constexpr (std::is_same_v<T, PersistentCall>) CallRecord(value);
             EndRecord();
         }
     } else {

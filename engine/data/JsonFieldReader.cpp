@@ -389,17 +389,18 @@ std::optional<int> JsonFieldReader::ReadEnum(const nlohmann::json& node, const E
         return std::nullopt;
     }
     const std::string& name = node.get_ref<const std::string&>();
-    if (const std::optional<int> value = info.ValueOf(name)) return value;
-    std::vector<std::string> names;
-    for (const auto& entry : info.Entries()) names.push_back(entry.first);
-    std::string hint = DidYouMean(name, names);
+    if (const std::optional<int> value = info.AuthoredValueOf(name)) return value;
+    std::string hint = DidYouMean(name, info.AuthoredNames());
     if (hint.empty()) {
         hint = " (expected " + info.NameList() + ")";
     } else {
         hint.pop_back();  // " (did you mean X?)" -> " (did you mean X?; expected ...)"
         hint += "; expected " + info.NameList() + ")";
     }
-    Problem(path, "unknown " + info.TypeName() + " \"" + name + "\"" + hint);
+    const bool count = name == EnumInfo::COUNT_NAME && info.ValueOf(name);
+    Problem(path, (count ? "\"COUNT\" is the number of " + info.TypeName() + " values, not one of them"
+                         : "unknown " + info.TypeName() + " \"" + name + "\"") +
+                      hint);
     return std::nullopt;
 }
 
@@ -474,6 +475,30 @@ bool JsonFieldReader::BeginRecord() {
     frame.record = true;
     frame.declared.clear();
     return true;
+}
+
+void JsonFieldReader::Require(const char* name, std::unique_ptr<AssetSlot> asset, std::unique_ptr<ObjectSlot> object) {
+    const Frame& record = Top();
+    if (!record.record || !record.node) return;
+    const auto found = record.node->find(name);
+    if (found == record.node->end()) {
+        if (override_) return;
+    } else if (!found->is_null() && !(found->is_string() && found->get_ref<const std::string&>().empty())) {
+        return;  // named: resolving it reports a name that is not there
+    }
+    const std::string path = found == record.node->end() ? record.path : JsonText::Pointer(record.path, name);
+    pending_.required.push_back(PendingRequired{std::move(asset), std::move(object), name, typeName_, file_, path});
+}
+
+void JsonFieldReader::RequiredField(const char* name, AssetSlot& slot) { Require(name, slot.Clone(), nullptr); }
+
+void JsonFieldReader::RequiredField(const char* name, ObjectSlot& slot) { Require(name, nullptr, slot.Clone()); }
+
+void JsonFieldReader::CallRecord(PersistentCall& call) {
+    const Frame& record = Top();
+    const auto target = record.node->find("target");
+    const bool named = target != record.node->end() && target->is_string() && !target->get_ref<const std::string&>().empty();
+    pending_.calls.push_back(PendingCall{&call, named, file_, record.path});
 }
 
 void JsonFieldReader::EndRecord() {

@@ -16,6 +16,7 @@
 // "alphaKeys": [[alpha, time], ...]}; enums by name; lists as arrays (fixed arrays must have their
 // exact length); records as objects; asset, media, scene-object and template references as
 // strings (null or "" for none). A curve tangent may also be "Infinity" or "-Infinity" (a step).
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ public:
 
     // Keys the caller handles itself ("type", "name") and that are not fields.
     void IgnoreKeys(std::vector<std::string> keys);
+    // The registered type being read ("QuizUI"), named when a required reference is missing.
+    void SetTypeName(std::string typeName) { typeName_ = std::move(typeName); }
+    // The JSON changes an object built before: a field it leaves out keeps its value, so a required
+    // reference left out is not missing (one given empty still is).
+    void SetOverride() { override_ = true; }
     // Reports every key of the top-level object (and of nested records, as they are read) that
     // named no declared field, with close matches among the declared names.
     void Finish();
@@ -62,6 +68,9 @@ protected:
     void EndList() override;
     bool BeginRecord() override;
     void EndRecord() override;
+    void RequiredField(const char* name, AssetSlot& slot) override;
+    void RequiredField(const char* name, ObjectSlot& slot) override;
+    void CallRecord(PersistentCall& call) override;
 
 private:
     // A JSON node being read and its pointer. A null node is content that cannot be read (the
@@ -81,6 +90,8 @@ private:
     std::optional<int> ReadEnum(const nlohmann::json& node, const EnumInfo& info, const std::string& path);
     // A reference's name ("" for null), or nullopt when there is nothing to read or it is not text.
     std::optional<std::string> ReferenceName(const std::string& expected);
+    // Queues the required field when the record leaves it out or empty.
+    void Require(const char* name, std::unique_ptr<AssetSlot> asset, std::unique_ptr<ObjectSlot> object);
 
     std::string file_;
     ContentReport& report_;
@@ -88,6 +99,8 @@ private:
     SceneObject* objectRoot_;
     std::vector<std::string> ignored_;
     std::vector<Frame> frames_;
+    std::string typeName_;
+    bool override_ = false;
     bool finished_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <vector>
 
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
@@ -39,6 +41,61 @@ std::string ParseProblem(const nlohmann::json::parse_error& error, std::string_v
     return "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
 }
 
+// Watches the parse for a key written twice in one object (nlohmann keeps the last silently) and
+// reports each repeat at its JSON pointer.
+class DuplicateKeys {
+public:
+    DuplicateKeys(const std::string& file, ContentReport& report) : file_(file), report_(report) {}
+
+    bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start: levels_.push_back(Level{true, {}, {}, 0}); break;
+            case Event::array_start: levels_.push_back(Level{false, {}, {}, 0}); break;
+            case Event::key: {
+                Level& object = levels_.back();
+                object.key = parsed.get<std::string>();
+                if (!object.keys.insert(object.key).second) {
+                    report_.Add(file_, Path(),
+                                "key \"" + object.key + "\" appears twice (the second one would win)");
+                }
+                break;
+            }
+            case Event::object_end:
+            case Event::array_end:
+                levels_.pop_back();
+                NextElement();
+                break;
+            case Event::value: NextElement(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Level {
+        bool object = false;
+        std::set<std::string> keys;  // an object's keys so far
+        std::string key;             // an object's current key
+        size_t index = 0;            // an array's current element
+    };
+
+    void NextElement() {
+        if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+    }
+    // The pointer of the value being read.
+    std::string Path() const {
+        std::string path;
+        for (const Level& level : levels_) {
+            path = level.object ? JsonText::Pointer(path, level.key) : JsonText::Pointer(path, level.index);
+        }
+        return path;
+    }
+
+    const std::string& file_;
+    ContentReport& report_;
+    std::vector<Level> levels_;
+};
+
 }  // namespace
 
 std::optional<nlohmann::json> JsonText::Parse(std::string_view text, const std::string& file, ContentReport& report) {
@@ -47,7 +104,11 @@ std::optional<nlohmann::json> JsonText::Parse(std::string_view text, const std::
         return std::nullopt;
     }
     try {
-        return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        DuplicateKeys duplicates(file, report);
+        auto watch = [&duplicates](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            return duplicates(depth, event, parsed);
+        };
+        return nlohmann::json::parse(text, watch, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const nlohmann::json::parse_error& error) {
         report.Add(file, "", ParseProblem(error, text));
         return std::nullopt;

@@ -20,7 +20,8 @@ public:
 
     // Parses text with // and /* */ comments. A syntax error or nesting deeper than
     // JsonLimits::MAX_DEPTH is reported as one problem of file ("invalid JSON at line 3, column 7:
-    // ...") and gives nullopt.
+    // ...") and gives nullopt. A key repeated in one object is reported at its path and the value
+    // is still given (holding the last one).
     static std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file, ContentReport& report);
     // Reads and parses fullPath; file is how the report names it (relative to the pack). A file that
     // cannot be read, or is larger than JsonLimits::MAX_FILE_BYTES, is reported too.

@@ -1,6 +1,7 @@
 #include "engine/data/MethodTable.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/base/Errors.h"
 
@@ -26,10 +27,21 @@ bool MethodTable::Fits(ArgumentKind kind, const MessageArgument& argument) {
     return false;
 }
 
-bool MethodTable::Has(const Component& component, std::string_view name) const {
-    auto [first, last] = entries_.equal_range(name);
-    return std::any_of(first, last, [&](const auto& entry) { return entry.second.accepts(component); });
+void MethodTable::CheckMeaning(const std::string& name, ArgumentKind kind, ArgumentMeaning meaning) {
+    if (meaning == ArgumentMeaning::SceneName && kind != ArgumentKind::String) {
+        throw std::logic_error("the method \"" + name + "\" is registered as taking a scene name but its argument is not a string");
+    }
 }
+
+const MethodTable::Entry* MethodTable::Find(const Component& component, std::string_view name) const {
+    auto [first, last] = entries_.equal_range(name);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.accepts(component)) return &it->second;
+    }
+    return nullptr;
+}
+
+bool MethodTable::Has(const Component& component, std::string_view name) const { return Find(component, name) != nullptr; }
 
 bool MethodTable::Invoke(Component& component, std::string_view name, const MessageArgument& argument) const {
     auto [first, last] = entries_.equal_range(name);
@@ -48,11 +60,13 @@ bool MethodTable::Invoke(Component& component, std::string_view name, const Mess
 }
 
 MethodTable::ArgumentKind MethodTable::KindOf(const Component& component, std::string_view name) const {
-    auto [first, last] = entries_.equal_range(name);
-    for (auto it = first; it != last; ++it) {
-        if (it->second.accepts(component)) return it->second.kind;
-    }
-    return ArgumentKind::None;
+    const Entry* entry = Find(component, name);
+    return entry ? entry->kind : ArgumentKind::None;
+}
+
+MethodTable::ArgumentMeaning MethodTable::MeaningOf(const Component& component, std::string_view name) const {
+    const Entry* entry = Find(component, name);
+    return entry ? entry->meaning : ArgumentMeaning::Value;
 }
 
 std::vector<std::string> MethodTable::NamesFor(const Component& component) const {

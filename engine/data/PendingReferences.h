@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/ContentReport.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TemplateRef.h"
 
 namespace engine {
+
+class PersistentCall;
 
 struct PendingAsset {
     std::unique_ptr<AssetSlot> slot;
@@ -32,10 +35,33 @@ struct PendingTemplate {
     std::string path;
 };
 
+// An authored call, checked against its target once the target is resolved.
+struct PendingCall {
+    const PersistentCall* call = nullptr;
+    bool targetNamed = false;  // the content gave a target path (an unresolved one is reported already)
+    std::string file;
+    std::string path;
+};
+
+// A required reference the content left out or empty; a problem unless a later layer sets it.
+struct PendingRequired {
+    std::unique_ptr<AssetSlot> asset;    // one of the two is set
+    std::unique_ptr<ObjectSlot> object;
+    std::string field;                   // "_question"
+    std::string owner;                   // the type read ("QuizUI"); may be empty
+    std::string file;
+    std::string path;
+};
+
 struct PendingReferences {
     std::vector<PendingAsset> assets;
     std::vector<PendingObject> objects;
     std::vector<PendingTemplate> templates;
+    std::vector<PendingCall> calls;
+    std::vector<PendingRequired> required;
+
+    // After the references are resolved: reports each required one still unset and empties required.
+    void ReportUnsetRequired(ContentReport& report);
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/ContentReport.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MessageArgument.h"
 
@@ -30,7 +31,19 @@ public:
     // component of the target has the method, ArgumentError when the argument does not fit.
     void Invoke(const MessageArgument& eventValue = {}) const;
 
+    // Reports, under path (the call's JSON pointer) in file, what would make a live target refuse
+    // the call: an unknown "component", a method no component of the target (or that component)
+    // has, and an authored scene name (ArgumentMeaning::SceneName) that is not one of sceneNames
+    // (null: not checked). A call without a target is the caller's to report.
+    void Check(const std::string& file, const std::string& path, const std::vector<std::string>* sceneNames,
+               ContentReport& report) const;
+
     void Fields(FieldVisitor& visitor);
+
+private:
+    // The target's component that takes the call, or nullptr with the names the candidates
+    // answer to, sorted and once each.
+    Component* Receiver(std::vector<std::string>& known) const;
 };
 
 // Makes every call in order; the first failure ends the rest and goes to the caller.

@@ -8,6 +8,7 @@
 #include "engine/data/ContentPack.h"
 #include "engine/data/JsonFieldReader.h"
 #include "engine/data/JsonText.h"
+#include "engine/data/PersistentCall.h"
 #include "engine/data/SceneTemplate.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -78,6 +79,9 @@ void SceneBuilder::AddScene(const json& sceneFile, const std::string& file) {
         report_.Add(file, "/objects", "expected a list of objects, found " + Found(*objects));
         return;
     }
+    std::vector<std::string> names;
+    for (const json& root : *objects) names.push_back(ChildName(root));
+    ReportSameNames(names, file, "/objects", "root object");
     for (size_t i = 0; i < objects->size(); ++i) {
         Item item;
         item.node = &(*objects)[i];
@@ -341,6 +345,7 @@ void SceneBuilder::ReadComponents(SceneObject& object, const Item& item, SceneOb
         }
         JsonFieldReader reader(entry, item.file, path, report_, pending_, context);
         reader.IgnoreKeys({"type"});
+        reader.SetTypeName(typeName);
         component->Fields(reader);
         reader.Finish();
     }
@@ -397,6 +402,8 @@ void SceneBuilder::ApplyLayer(SceneObject& object, const Layer& layer, Placement
         }
         JsonFieldReader reader(entry, layer.file, path, report_, pending_, layer.context);
         reader.IgnoreKeys({"type"});
+        reader.SetTypeName(typeName);
+        reader.SetOverride();
         target->Fields(reader);
         reader.Finish();
     }
@@ -413,6 +420,16 @@ std::string SceneBuilder::ChildName(const json& child) const {
     return rootName != source->Content().end() && rootName->is_string() ? rootName->get<std::string>() : std::string();
 }
 
+void SceneBuilder::ReportSameNames(const std::vector<std::string>& names, const std::string& file,
+                                   const std::string& listPath, const std::string& what) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty() || std::find(names.begin(), names.begin() + i, names[i]) == names.begin() + i) continue;
+        report_.Add(file, Pointer(listPath, i),
+                    "another " + what + " is named \"" + names[i] +
+                        "\" (a path finds only the first: give each its own name)");
+    }
+}
+
 void SceneBuilder::PushChildren(SceneObject& object, const Item& item, SceneObject* context) {
     const json* children = nullptr;
     const std::string listPath = Pointer(item.path, "children");
@@ -426,6 +443,7 @@ void SceneBuilder::PushChildren(SceneObject& object, const Item& item, SceneObje
     std::vector<std::string> names;
     if (children) {
         for (const json& child : *children) names.push_back(ChildName(child));
+        ReportSameNames(names, item.file, listPath, "child of \"" + object.Path() + "\"");
     }
 
     // Overrides an enclosing instance wrote for these children, by child name.
@@ -471,6 +489,22 @@ void SceneBuilder::ResolveReferences() {
     ResolveObjects();
     ResolveTemplates();
     ResolveAssets();
+    pending_.ReportUnsetRequired(report_);
+    CheckCalls();
+}
+
+void SceneBuilder::CheckCalls() {
+    const std::vector<std::string>* scenes = pack_ ? &pack_->SceneNames() : nullptr;
+    for (const PendingCall& pending : pending_.calls) {
+        const PersistentCall& call = *pending.call;
+        if (!call.target && !pending.targetNamed) {
+            report_.Add(pending.file, JsonText::Pointer(pending.path, "target"),
+                        "the call to \"" + call.method + "\" has no target object (set \"target\" to an object path)");
+            continue;
+        }
+        call.Check(pending.file, pending.path, scenes, report_);
+    }
+    pending_.calls.clear();
 }
 
 void SceneBuilder::ResolveObjects() {

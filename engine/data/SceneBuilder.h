@@ -3,7 +3,8 @@
 // scene, in three steps so that no behaviour sees half-made data:
 //   Build              objects, transforms, components and their fields, under "top" objects
 //                      that are held inactive (so no Awake runs); may be spread over frames
-//   ResolveReferences  object paths, templates and assets the fields named
+//   ResolveReferences  object paths, templates and assets the fields named; then required
+//                      references still unset and authored calls their targets cannot take
 //   Activate           each top gets its authored active flag (Awake/OnEnable run here)
 // Object paths in a scene file start at the scene's roots ("Canvas/Map"); in a template, at the
 // instance's root ("Panel/Button", "." for the root); an override's paths belong to the file that
@@ -90,10 +91,15 @@ private:
     void ApplyLayer(SceneObject& object, const Layer& layer, Placement& placement);
     void PushChildren(SceneObject& object, const Item& item, SceneObject* context);
     std::string ChildName(const nlohmann::json& child) const;
+    // Reports each object of a list (by ChildName) whose name an earlier one already has.
+    void ReportSameNames(const std::vector<std::string>& names, const std::string& file, const std::string& listPath,
+                         const std::string& what);
     const SceneTemplate* FindTemplate(const std::string& name) const;
     void ResolveObjects();
     void ResolveTemplates();
     void ResolveAssets();
+    // Holds each authored call to its resolved target's methods and the pack's scenes.
+    void CheckCalls();
 
     Scene& scene_;
     ContentPack* pack_;

@@ -35,10 +35,12 @@ public:
     void RegisterTransform() {
         RegisterTransform<T>(std::string(TypeName<T>()));
     }
-    // A method content calls by its C++ name: RegisterMethod<&MapUI::OnMapDragged>().
+    // A method content calls by its C++ name: RegisterMethod<&MapUI::OnMapDragged>(), or
+    // RegisterMethod<&Intro::LoadScene>(MethodTable::ArgumentMeaning::SceneName) for one whose
+    // string names a scene of the pack.
     template <auto Method>
-    void RegisterMethod() {
-        RegisterMethod<typename MethodOwner<decltype(Method)>::Type>(std::string(MethodName<Method>()), Method);
+    void RegisterMethod(MethodTable::ArgumentMeaning meaning = MethodTable::ArgumentMeaning::Value) {
+        RegisterMethod<typename MethodOwner<decltype(Method)>::Type>(std::string(MethodName<Method>()), Method, meaning);
     }
 
     template <class T>
@@ -63,8 +65,9 @@ public:
 
     // A method content can call by name on components of type T (see MethodTable).
     template <class T, class M>
-    void RegisterMethod(const std::string& name, M method) {
-        methods_.Register<T>(name, method);
+    void RegisterMethod(const std::string& name, M method,
+                        MethodTable::ArgumentMeaning meaning = MethodTable::ArgumentMeaning::Value) {
+        methods_.Register<T>(name, method, meaning);
     }
     const MethodTable& Methods() const { return methods_; }
 

@@ -23,6 +23,8 @@
 void RegisterCoreTypes() {
     using namespace Crossway;
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+    // The argument of these calls is a scene of the pack.
+    constexpr auto SCENE_NAME = engine::MethodTable::ArgumentMeaning::SceneName;
 
     types.RegisterAsset<Dilemma>();
     types.RegisterAsset<DilemmaDatabase>();
@@ -44,13 +46,13 @@ void RegisterCoreTypes() {
     types.RegisterComponent<ApplicationController>();
 
     types.RegisterComponent<Intro>();
-    types.RegisterMethod<&Intro::LoadScene>();
+    types.RegisterMethod<&Intro::LoadScene>(SCENE_NAME);
 
     types.RegisterComponent<ChapterSelector>();
-    types.RegisterMethod<&ChapterSelector::StartChapter>();
+    types.RegisterMethod<&ChapterSelector::StartChapter>(SCENE_NAME);
 
     types.RegisterComponent<LiteLauncher>();
-    types.RegisterMethod<&LiteLauncher::LoadScene>();
+    types.RegisterMethod<&LiteLauncher::LoadScene>(SCENE_NAME);
     types.RegisterMethod<&LiteLauncher::LaunchSTIStories>();
     types.RegisterMethod<&LiteLauncher::LaunchRunningMinigame>();
     types.RegisterMethod<&LiteLauncher::LaunchUterusMinigame>();

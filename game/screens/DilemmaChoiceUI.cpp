@@ -132,7 +132,7 @@ void DilemmaChoiceUI::Fields(engine::FieldVisitor& visitor) {
     engine::Behaviour::Fields(visitor);
     visitor.Field("ActiveColor", ActiveColor);
     visitor.Field("LeftAnswer", LeftAnswer);
-    visitor.Field("ScalesOnDilemmaDrag", ScalesOnDilemmaDrag);
+    visitor.Field("ScalesOnDilemmaDrag", ScalesOnDilemmaDrag, engine::Required);
 }
 
 }  // namespace Crossway::UI

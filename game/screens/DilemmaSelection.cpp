@@ -117,7 +117,7 @@ void DilemmaSelection::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("_rightOption", _rightOption);
     visitor.Field("_selectionAnimTime", _selectionAnimTime);
     visitor.Field("_selectionAnimCurve", _selectionAnimCurve);
-    visitor.Field("_character", _character);
+    visitor.Field("_character", _character, engine::Required);
     visitor.Field("_moveAmount", _moveAmount);
 }
 

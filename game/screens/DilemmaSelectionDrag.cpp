@@ -104,7 +104,7 @@ engine::Routine DilemmaSelectionDrag::MoveToPosition(engine::Vector3 pos) {
 void DilemmaSelectionDrag::Fields(engine::FieldVisitor& visitor) {
     Dragable::Fields(visitor);
     visitor.Field("BorderDistance", BorderDistance);
-    visitor.Field("ParentRect", ParentRect);
+    visitor.Field("ParentRect", ParentRect, engine::Required);
     visitor.Field("SelectOptionThreshold", SelectOptionThreshold);
 }
 

@@ -264,11 +264,11 @@ void DilemmaUI::InfoClick() {
 
 void DilemmaUI::Fields(engine::FieldVisitor& visitor) {
     GameScreen::Fields(visitor);
-    visitor.Field("DescriptionText", DescriptionText);
-    visitor.Field("LeftOption", LeftOption);
-    visitor.Field("RightOption", RightOption);
-    visitor.Field("Background", Background);
-    visitor.Field("AskingCharacterImage", AskingCharacterImage);
+    visitor.Field("DescriptionText", DescriptionText, engine::Required);
+    visitor.Field("LeftOption", LeftOption, engine::Required);
+    visitor.Field("RightOption", RightOption, engine::Required);
+    visitor.Field("Background", Background, engine::Required);
+    visitor.Field("AskingCharacterImage", AskingCharacterImage, engine::Required);
     visitor.Field("BoyMain", BoyMain);
     visitor.Field("GirlMain", GirlMain);
     visitor.Field("InformationScreenUI", InformationScreenUI);

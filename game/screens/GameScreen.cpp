@@ -45,7 +45,7 @@ bool GameScreen::IsOpen() const {
 
 void GameScreen::Fields(engine::FieldVisitor& visitor) {
     engine::Behaviour::Fields(visitor);
-    visitor.Field("Holder", Holder);
+    visitor.Field("Holder", Holder, engine::Required);
     visitor.Field("RemainAsChildOnChange", RemainAsChildOnChange);
     visitor.Field("ChildWindow", ChildWindow);
 }

@@ -102,10 +102,10 @@ void LocationIcon::Awake() {
 void LocationIcon::Fields(engine::FieldVisitor& visitor) {
     engine::Behaviour::Fields(visitor);
     visitor.Field("Type", Type);
-    visitor.Field("IconButton", IconButton);
+    visitor.Field("IconButton", IconButton, engine::Required);
     visitor.Field("ActiveMarker", ActiveMarker);
     visitor.Field("LocationNameText", LocationNameText);
-    visitor.Field("DescriptionText", DescriptionText);
+    visitor.Field("DescriptionText", DescriptionText, engine::Required);
     visitor.Field("ForceOpens", ForceOpens);
     visitor.Field("Paths", Paths);
 }

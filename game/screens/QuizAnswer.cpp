@@ -7,7 +7,7 @@ namespace Crossway::UI {
 void QuizAnswer::Fields(engine::FieldVisitor& visitor) {
     engine::Behaviour::Fields(visitor);
     visitor.Field("AnswerText", AnswerText);
-    visitor.Field("Button", Button);
+    visitor.Field("Button", Button, engine::Required);
     visitor.Field("QuestionAnswer", QuestionAnswer);
 }
 

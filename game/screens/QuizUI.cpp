@@ -133,10 +133,10 @@ void QuizUI::SubmitAnswer() {
 
 void QuizUI::Fields(engine::FieldVisitor& visitor) {
     GameScreen::Fields(visitor);
-    visitor.Field("_question", _question);
-    visitor.Field("_answerExample", _answerExample);
-    visitor.Field("_toggles", _toggles);
-    visitor.Field("_submitButton", _submitButton);
+    visitor.Field("_question", _question, engine::Required);
+    visitor.Field("_answerExample", _answerExample, engine::Required);
+    visitor.Field("_toggles", _toggles, engine::Required);
+    visitor.Field("_submitButton", _submitButton, engine::Required);
     visitor.Field("_gameValueType", _gameValueType);
 }
 

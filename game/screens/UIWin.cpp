@@ -191,11 +191,11 @@ void UIWin::SetTrigger(const char* trigger) const {
 
 void UIWin::Fields(engine::FieldVisitor& visitor) {
     engine::Behaviour::Fields(visitor);
-    visitor.Field("_valueIcon", _valueIcon);
-    visitor.Field("_header", _header);
-    visitor.Field("_description", _description);
+    visitor.Field("_valueIcon", _valueIcon, engine::Required);
+    visitor.Field("_header", _header, engine::Required);
+    visitor.Field("_description", _description, engine::Required);
     visitor.Field("_confetti", _confetti);
-    visitor.Field("_continueButton", _continueButton);
+    visitor.Field("_continueButton", _continueButton, engine::Required);
     visitor.Field("_chapterButton", _chapterButton);
     visitor.Field("_educationSprite", _educationSprite);
     visitor.Field("_familySprite", _familySprite);
@@ -206,5 +206,5 @@ void UIWin::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("_looseSpeech", _looseSpeech);
     visitor.Field("_winColor", _winColor);
     visitor.Field("_looseColor", _looseColor);
-    visitor.Field("_animator", _animator);
+    visitor.Field("_animator", _animator, engine::Required);
 }

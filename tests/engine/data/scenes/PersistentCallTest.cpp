@@ -52,8 +52,9 @@ protected:
         registry.RegisterMethod<OtherReceiver>("Ping", &OtherReceiver::Ping);
     }
 
-    // Builds a scene of a holder with the given calls and a "Target" with both receivers.
-    CallHolder& Build(const std::string& calls) {
+    // Builds a scene of a holder with the given calls and a "Target" with both receivers; the
+    // checker's findings stay in report.
+    CallHolder& BuildWithFindings(const std::string& calls) {
         const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
             {"name": "Target", "components": [{"type": "OtherReceiver"}, {"type": "CallReceiver"}]},
             {"name": "Holder", "components": [{"type": "CallHolder", "calls": )" + calls + R"(}]}
@@ -63,8 +64,12 @@ protected:
         builder.Build();
         builder.ResolveReferences();
         builder.Activate();
-        EXPECT_TRUE(report.Empty()) << report.Format();
         return *runner.GetWorld().ActiveScene().Find("Holder")->GetComponent<CallHolder>();
+    }
+    CallHolder& Build(const std::string& calls) {
+        CallHolder& holder = BuildWithFindings(calls);
+        EXPECT_TRUE(report.Empty()) << report.Format();
+        return holder;
     }
     CallReceiver& Receiver() { return *runner.GetWorld().ActiveScene().Find("Target")->GetComponent<CallReceiver>(); }
 
@@ -105,7 +110,9 @@ TEST_F(PersistentCallTest, MistakesAreReportedWithWhatToFix) {
     };
     std::string calls = "[";
     for (const Case& entry : cases) calls += std::string(calls.size() > 1 ? "," : "") + entry.call;
-    CallHolder& holder = Build(calls + "]");
+    CallHolder& holder = BuildWithFindings(calls + "]");
+    // The checker finds the content's mistakes at load; the dynamic argument only shows at the call.
+    EXPECT_EQ(report.Count(), 3u) << report.Format();
     for (size_t index = 0; index < std::size(cases); ++index) {
         try {
             holder.calls[index].Invoke(cases[index].eventValue);
