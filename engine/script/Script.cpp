@@ -198,7 +198,7 @@ Script Script::Parse(const std::string& text, const std::string& name) {
         if (const std::optional<std::string> deep = JsonLimits::TooDeep(line)) parse.Fail("not a JSON object: " + *deep);
         try {
             json = Json::parse(line);
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {  // a syntax error, or a number too large for a double
             parse.Fail(std::string("not a JSON object: ") + error.what());
         }
         ScriptStep step = ParseStep(json, parse);
