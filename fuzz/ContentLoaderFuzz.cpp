@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/Behaviour.h"
@@ -17,6 +16,7 @@
 #include "engine/data/MediaAsset.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeRegistry.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -80,13 +80,14 @@ std::filesystem::path Pack() {
         engine::Log::SetStderrEnabled(false);
         engine::TypeRegistry::Instance().RegisterAsset<FuzzAsset>("FuzzAsset");
         engine::TypeRegistry::Instance().RegisterComponent<FuzzBehaviour>("FuzzBehaviour");
-        const auto made = std::filesystem::temp_directory_path() / ("crossway-fuzz-" + std::to_string(::getpid()));
+        const std::filesystem::path made = ScratchFolder::Path("content");
         std::filesystem::create_directories(made / "assets");
         std::filesystem::create_directories(made / "scenes");
         std::filesystem::create_directories(made / "templates");
         std::ofstream(made / "pack.json") << R"({"name": "fuzz", "version": "0", "firstScene": "Main", "scenes": ["Main"]})";
         std::ofstream(made / "assets" / "base.json") << R"({"type": "FuzzAsset", "text": "base"})";
         std::ofstream(made / "templates" / "thing.json") << R"({"name": "Thing"})";
+        std::ofstream(made / "scenes" / "Main.json") << R"({"objects": []})";
         return made;
     }();
     return folder;
@@ -95,7 +96,8 @@ std::filesystem::path Pack() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0 || size > 64 * 1024) return 0;
+    // Larger inputs only slow the search; the corpus's deepest seeds are within this.
+    if (size == 0 || size > 1024 * 1024) return 0;
     const std::filesystem::path pack = Pack();
     const std::filesystem::path targets[] = {pack / "assets" / "input.json", pack / "scenes" / "Main.json",
                                              pack / "templates" / "input.json"};

@@ -383,7 +383,10 @@ void PhysicsSystem::DeliverTo(Collider2D& self, Collider2D& other, EventKind kin
             if (auto* handler = dynamic_cast<ICollisionHandler2D*>(component.get())) handlers.emplace_back(handler, component.get());
         }
     }
-    for (auto [handler, component] : handlers) {
+    for (const auto& entry : handlers) {
+        // Named copies, not structured bindings: clang 14, which builds the fuzz targets, cannot capture those.
+        ICollisionHandler2D* handler = entry.first;
+        Component* component = entry.second;
         // Earlier handlers may have switched either side, or this handler, off.
         if (!Running(self) || !Running(other)) return;
         if (!Usable(*component)) continue;

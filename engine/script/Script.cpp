@@ -1,5 +1,6 @@
 #include "engine/script/Script.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -173,7 +174,12 @@ ScriptStep ParseStep(const Json& json, const LineParser& parse) {
 }  // namespace
 
 std::string ScriptTarget::Describe() const {
-    if (point) return "[" + std::to_string(static_cast<int>(point->x)) + ", " + std::to_string(static_cast<int>(point->y)) + "]";
+    if (point) {
+        // Whole pixels by printing, not by a cast to int: a point may be far outside the int range.
+        char text[96];
+        std::snprintf(text, sizeof text, "[%.0f, %.0f]", static_cast<double>(point->x), static_cast<double>(point->y));
+        return text;
+    }
     return "\"" + path + "\"";
 }
 
@@ -192,7 +198,7 @@ Script Script::Parse(const std::string& text, const std::string& name) {
         if (const std::optional<std::string> deep = JsonLimits::TooDeep(line)) parse.Fail("not a JSON object: " + *deep);
         try {
             json = Json::parse(line);
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {  // a syntax error, or a number too large for a double
             parse.Fail(std::string("not a JSON object: ") + error.what());
         }
         ScriptStep step = ParseStep(json, parse);
