@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the analytics file as what it already held, then sends events to it.
-// Sending must never crash; the bytes that were there stay as they were, a valid event is appended
-// as one JSON line of its own data, and one whose text is not UTF-8 is refused and writes nothing.
+// Sending must never crash; the whole lines that were there stay as they were, a partial last line
+// (a write cut short) is dropped, a valid event is appended as one JSON line of its own data, and
+// one whose text is not UTF-8 is refused and writes nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,14 +26,12 @@ std::string ReadAll(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Whether text, past the bytes the file held before, is the one JSON line of the event sent. A
-// newline ahead of it is allowed: a file that ended mid-line may be closed off first.
+// Whether text, past the bytes the file held before, is the one JSON line of the event sent.
 bool AppendedIsEvent(const std::string& before, const std::string& after, const std::string& name,
                      const nlohmann::json& parameters) {
     if (after.size() <= before.size() || after.compare(0, before.size(), before) != 0) return false;
-    std::string appended = after.substr(before.size());
-    if (appended.front() == '\n') appended.erase(0, 1);
-    if (appended.empty() || appended.back() != '\n' || appended.find('\n') != appended.size() - 1) return false;
+    const std::string appended = after.substr(before.size());
+    if (appended.back() != '\n' || appended.find('\n') != appended.size() - 1) return false;
     const nlohmann::json event = nlohmann::json::parse(appended, nullptr, false);
     return event.is_object() && event.size() == 3 && event.value("time", nlohmann::json()).is_string() &&
            event.value("name", nlohmann::json()) == name && event.value("parameters", nlohmann::json()) == parameters;
@@ -52,14 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::AnalyticsParameters first = {{"count", 7}, {"done", true}, {"ratio", 0.1f}, {"text", std::string("Ama")}};
     FuzzCheck(analytics.CustomEvent("fuzz_event", first) == engine::AnalyticsResult::Ok, "a valid event is recorded");
     const std::string afterFirst = ReadAll(file);
-    FuzzCheck(AppendedIsEvent(held, afterFirst, "fuzz_event", {{"count", 7}, {"done", true}, {"ratio", 0.1}, {"text", "Ama"}}),
-              "the file keeps what it held and gains the event as one JSON line");
-
-    // THE HEALING CHECK GOES HERE. Once every event starts on a fresh line (FileAnalytics is being
-    // changed to close off a file that ends mid-line), the last line must be the event just written:
-    //   const std::string lastLine = afterFirst.substr(afterFirst.rfind('\n', afterFirst.size() - 2) + 1);
-    //   FuzzCheck(AppendedIsEvent("", lastLine, "fuzz_event", {...as above...}), "the last line is the event just written");
-    // Today a file that held no final newline runs on into the event's line, so this does not hold yet.
+    // Everything up to the last newline is whole lines; past it is a write that was cut short.
+    const std::string wholeLines = held.substr(0, held.rfind('\n') + 1);
+    FuzzCheck(AppendedIsEvent(wholeLines, afterFirst, "fuzz_event", {{"count", 7}, {"done", true}, {"ratio", 0.1}, {"text", "Ama"}}),
+              "the file keeps its whole lines, drops a partial last one and gains the event as one JSON line");
 
     // The input's tail as a text parameter: recorded when it is UTF-8, refused without a write when not.
     const std::string tail = held.substr(held.size() - std::min<std::size_t>(held.size(), 24));
