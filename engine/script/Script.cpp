@@ -124,7 +124,7 @@ ScriptStep ParseStep(const Json& json, const LineParser& parse) {
         parse.OnlyKeys(json, {"key"}, "key");
         step.kind = ScriptStep::Kind::Key;
         step.text = parse.Text(json["key"], "key");
-        if (!EnumParse<Key>(step.text)) {
+        if (!EnumInfoOf(Key{}).AuthoredValueOf(step.text)) {
             parse.Fail("unknown key \"" + step.text + "\" (expected one of " + EnumInfoOf(Key{}).NameList() + ")");
         }
     } else if (json.contains("hold")) {

@@ -53,6 +53,7 @@ TEST(ScriptTest, ABadLineNamesTheScriptLineAndWhatIsWrong) {
         {R"({"click": 3})", "play.jsonl:2: click must be an object path or a screen point [x, y], not 3"},
         {R"({"drag": {"from": "A"}})", "play.jsonl:2: \"drag\" needs \"to\""},
         {R"({"key": "Esc"})", "play.jsonl:2: unknown key \"Esc\" (expected one of None, Escape"},
+        {R"({"key": "COUNT"})", "play.jsonl:2: unknown key \"COUNT\" (expected one of None, Escape"},
         {R"({"expect": {"text": "A"}})", "play.jsonl:2: \"expect\" with \"text\" needs \"equals\" or \"contains\""},
         {R"({"screenshot": "../outside.png"})", "play.jsonl:2: a screenshot is a file name inside the screenshots folder"},
         {R"({"click": "A")", "play.jsonl:2: not a JSON object"},
