@@ -100,13 +100,13 @@ Text::LayoutKey Text::CurrentKey() const {
 bool Text::EnsureLayout() {
     if (!GetRectTransform()) return false;
     LayoutKey key = CurrentKey();
-    if (layoutKey_ && *layoutKey_ == key) return true;
     if (key.text.size() < _text.size() && !reportedLength_) {
         reportedLength_ = true;
         Log::Warning("'" + Path() + "': its text is longer than the " + std::to_string(MAX_CHARACTERS) +
                      " characters a label holds; it shows the first " + std::to_string(MAX_CHARACTERS) +
                      " (split it over several labels or pages)");
     }
+    if (layoutKey_ && *layoutKey_ == key) return true;
     if (key.richText) {
         runs_ = RichText::Parse(key.text);
     } else {
