@@ -50,7 +50,9 @@ std::optional<std::string> MediaCheck::Check(const MediaAsset& media) const {
         if (dynamic_cast<const Sprite*>(&media)) {
             PictureFile::Load(media.FullPath());
         } else if (dynamic_cast<const AudioClip*>(&media)) {
-            Mix_FreeChunk(AudioSystem::CurrentOrNull()->Decode(media.FullPath()));
+            const AudioSystem* audio = AudioSystem::CurrentOrNull();
+            if (!audio) throw InvalidOperationError("cannot be decoded: the program's audio system has gone");
+            Mix_FreeChunk(audio->Decode(media.FullPath()));
         } else if (dynamic_cast<const Font*>(&media)) {
             FontCache::Instance().Check(media.FullPath());
         } else if (const auto* clip = dynamic_cast<const VideoClip*>(&media)) {
