@@ -1,5 +1,6 @@
 // crossway-validate [PACK] [--format text|json]: loads a content pack with the game's own loader and
-// lists every problem, so a content author can fix them all at once.
+// lists every problem, so a content author can fix them all at once; every media file the pack
+// refers to is opened as the game will open it (MediaCheck).
 // Exit status: 0 clean, 1 problems found, 2 bad usage or a pack that cannot be read at all.
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/ContentReport.h"
+#include "engine/host/MediaCheck.h"
 #include "engine/platform/Json.h"
 
 namespace {
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
     std::map<std::string, size_t> counts;
     size_t scenes = 0, templates = 0;
     if (loaded) {
+        const engine::MediaCheck media;
+        media.CheckPack(*loaded, report);
         for (const engine::Asset* asset : loaded->Assets().All()) ++counts[asset->TypeName()];
         scenes = loaded->SceneNames().size();
         templates = loaded->TemplateNames().size();
@@ -89,7 +93,8 @@ int main(int argc, char** argv) {
         std::cout << out.dump(2) << "\n";
     } else {
         for (const engine::ContentProblem& problem : report.Problems()) {
-            std::cout << problem.file << ":" << problem.path << ": error: " << problem.message << "\n";
+            std::cout << problem.file << (problem.path.empty() ? "" : ":" + problem.path) << ": error: " << problem.message
+                      << "\n";
         }
         std::cout << "crossway-validate: " << pack.string() << ": " << Summary(counts, scenes, templates, report.Count()) << "\n";
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/base/Errors.h"
@@ -92,14 +93,36 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
     if (found != chunks_.end()) return found->second;
     Mix_Chunk* chunk = nullptr;
     if (open_) {
-        chunk = Mix_LoadWAV(clip.FullPath().c_str());
-        if (!chunk) Log::Warning("Cannot play the sound " + clip.Name() + " (" + clip.FullPath().string() + "): " + Mix_GetError());
+        try {
+            chunk = Decode(clip.FullPath());
+        } catch (const Error& error) {
+            Log::Warning("Cannot play the sound " + clip.Name() + " (" + clip.FullPath().string() + "): " + error.what());
+        }
     }
     chunks_[&clip] = chunk;
     int bytesPerSample = (SDL_AUDIO_BITSIZE(format_) / 8) * std::max(1, channels_);
     lengths_[&clip] = chunk && frequency_ > 0 && bytesPerSample > 0
                           ? static_cast<double>(chunk->alen) / bytesPerSample / frequency_
                           : 0.0;
+    return chunk;
+}
+
+Mix_Chunk* AudioSystem::Decode(const std::filesystem::path& file) const {
+    if (!open_) throw InvalidOperationError("cannot be decoded: no sound device is open");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) throw InvalidOperationError("is missing or not a file");
+    if (std::filesystem::file_size(file, error) == 0) {
+        throw InvalidOperationError("is empty; it should be an OGG Vorbis or WAV sound");
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        throw InvalidOperationError(std::string("cannot be decoded as a sound (SDL_mixer: ") + Mix_GetError() +
+                                    "); export it as OGG Vorbis or WAV");
+    }
+    if (chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        throw InvalidOperationError("holds no sound (it decodes to no samples); export it again");
+    }
     return chunk;
 }
 

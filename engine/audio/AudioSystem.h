@@ -7,6 +7,7 @@
 // While no mixer channel and no music plays the sound device is paused, so an idle game mixes no
 // silence: every sound starts through Play, which resumes it, and the mixer's report of a channel
 // that ended (played out, halted or freed) pauses it again.
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -35,9 +36,13 @@ public:
     // What a source of this volume plays at now (0 when muted).
     float EffectiveVolume(float sourceVolume) const;
 
-    // The clip's samples, loaded on first use and kept; nullptr with one warning naming the file
-    // when it cannot be read, or when there is no device to decode for.
+    // The clip's samples, loaded on first use through Decode and kept; nullptr with one warning
+    // naming the file and why when it cannot be decoded, or when there is no device to decode for.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    // Decodes a sound file for the open device (the caller frees the chunk with Mix_FreeChunk).
+    // Throws InvalidOperationError with what is wrong, for a content author, without the file's
+    // name: no device, an empty or missing file, one SDL_mixer cannot decode, or one with no sound.
+    Mix_Chunk* Decode(const std::filesystem::path& file) const;
     // The clip's length in seconds (0 when it cannot be read).
     double LengthOf(const AudioClip& clip);
 

@@ -12,6 +12,7 @@
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/data/MediaAsset.h"
+#include "engine/render/PictureFile.h"
 #include "engine/render/SdlContext.h"
 
 namespace engine {
@@ -350,13 +351,15 @@ const Texture* Renderer::TextureFor(const Sprite& sprite) {
         Log::Warning("sprite '" + sprite.Name() + "' has no file; it draws as nothing");
         return nullptr;
     }
-    SDL_Surface* surface = IMG_Load(sprite.FullPath().string().c_str());
-    if (!surface) {
-        Log::Warning("cannot load sprite " + Describe(sprite) + ": " + IMG_GetError() + "; it draws as nothing");
+    PictureFile::Surface surface;
+    try {
+        surface = PictureFile::Load(sprite.FullPath());
+    } catch (const Error& error) {
+        Log::Warning("cannot load sprite " + Describe(sprite) + ": " + error.what() + "; it draws as nothing");
         return nullptr;
     }
-    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    surface.reset();
     if (!handle) {
         Log::Warning("cannot make a texture of sprite " + Describe(sprite) + " (SDL: " + SDL_GetError() +
                      "); it draws as nothing");

@@ -93,8 +93,9 @@ public:
     void SetClip(const std::optional<PixelRect>& clip);
     void Present();
 
-    // The sprite's texture, loaded on first use; nullptr with one warning naming the file when it
-    // cannot be read.
+    // The sprite's texture, loaded on first use through PictureFile (so a file of another format
+    // than its ending, or larger than PictureFile::MAX_SIDE, is refused before it is decoded);
+    // nullptr with one warning naming the file and why when it cannot be read.
     const Texture* TextureFor(const Sprite& sprite);
     // A texture of an SDL surface (e.g. rendered text); the surface stays the caller's.
     std::unique_ptr<Texture> CreateTexture(SDL_Surface* surface);

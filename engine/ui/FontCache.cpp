@@ -6,10 +6,14 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
+
+// The size a font is opened at to check it.
+constexpr int CHECK_PIXELS = 16;
 
 std::vector<std::string> StyleSuffixes(bool bold, bool italic) {
     if (bold && italic) return {"-BoldOblique", "-BoldItalic"};
@@ -69,18 +73,42 @@ TTF_Font* FontCache::Get(const std::filesystem::path& file, int pixelSize, bool 
             synthesized = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
         }
     }
-    TTF_Font* font = TTF_OpenFont(source.string().c_str(), key.size);
-    if (!font) {
+    TTF_Font* font = nullptr;
+    try {
+        font = Open(source, key.size);
+    } catch (const Error& error) {
         if (!reportedFailures_[source.string()]) {
             reportedFailures_[source.string()] = true;
-            Log::Error("cannot open the font '" + source.string() + "' (" + TTF_GetError() +
-                       "); check that the file exists and is a .ttf or .otf font");
+            Log::Error("cannot open the font '" + source.string() + "': " + error.what());
         }
-    } else if (synthesized != TTF_STYLE_NORMAL) {
+    }
+    if (font && synthesized != TTF_STYLE_NORMAL) {
         TTF_SetFontStyle(font, synthesized);
     }
     fonts_[key] = font;
     return font;
 }
+
+TTF_Font* FontCache::Open(const std::filesystem::path& file, int pixelSize) const {
+    if (!ready_) throw InvalidOperationError("cannot be opened: the font library did not start");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) throw InvalidOperationError("is missing or not a file");
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font) {
+        throw InvalidOperationError(std::string("is not a font the game can open (SDL_ttf: ") + TTF_GetError() +
+                                    "); use a TrueType (.ttf) or OpenType (.otf) font file");
+    }
+    SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, "A", {255, 255, 255, 255});
+    if (!glyph) {
+        const std::string why = TTF_GetError();
+        TTF_CloseFont(font);
+        throw InvalidOperationError("opens as a font but cannot draw a letter (SDL_ttf: " + why +
+                                    "); use a TrueType (.ttf) or OpenType (.otf) font file");
+    }
+    SDL_FreeSurface(glyph);
+    return font;
+}
+
+void FontCache::Check(const std::filesystem::path& file) { TTF_CloseFont(Open(file, CHECK_PIXELS)); }
 
 }  // namespace engine

@@ -22,12 +22,18 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The font at the pixel size (at least 1) and style, or nullptr when the file cannot be opened;
-    // the first failure for a file logs an error naming it.
+    // The font at the pixel size (at least 1) and style, or nullptr when the file cannot be opened
+    // as Check does; the first failure for a file logs an error naming it and why.
     TTF_Font* Get(const std::filesystem::path& file, int pixelSize, bool bold, bool italic);
+    // Opens the file as Get does (a font that opens and draws a glyph), closes it again, and
+    // throws InvalidOperationError with what is wrong, for a content author, without the file's
+    // name, when it cannot be used.
+    void Check(const std::filesystem::path& file);
 
 private:
     FontCache();
+    // A font that opened and drew a glyph (the caller closes it); InvalidOperationError as Check.
+    TTF_Font* Open(const std::filesystem::path& file, int pixelSize) const;
 
     struct Key {
         std::string file;

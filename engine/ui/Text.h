@@ -5,8 +5,13 @@
 // every run; a <color> tag replaces the tint's RGB, and the two alphas multiply.
 //
 // Layout is redone when the text, font, size, alignment, wrapping, tags flag, rectangle size or
-// canvas scale change; each laid-out piece is rendered once to a texture of the renderer that draws
-// it and kept until then (a label drawn by another renderer remakes them). When a renderer is
+// canvas scale change. A label lays out at most MAX_CHARACTERS characters (longer text is cut, with
+// one warning naming the object) and draws only what can show: the lines that touch its rectangle
+// (text never runs more than a line past its top or bottom), each cut to the part that falls on
+// the output (a line that is not wrapped runs past the sides as far as the screen shows it). Each
+// piece drawn is rendered once to a texture of the renderer that draws it and kept while it stays
+// in sight and the layout holds (a label drawn by another renderer remakes them), so a label's
+// textures are bounded by its rectangle and the output, not by its text. When a renderer is
 // replaced while labels live on, call ReleaseAllTextures: the new one may take the old one's address.
 #include <memory>
 #include <optional>
@@ -26,6 +31,8 @@ class Font;
 class Text : public Graphic {
 public:
     static constexpr int DEFAULT_FONT_SIZE = 24;
+    // The most characters (code points, tags included) a label lays out.
+    static constexpr size_t MAX_CHARACTERS = 16384;
 
     Text();
     ~Text() override;
@@ -57,6 +64,9 @@ public:
     // The layout in use, for tools and tests; pixels from the rectangle's top-left, y down.
     const TextLayout& Layout();
 
+    // The pixels of the textures the label holds since its last draw, for tools and tests.
+    size_t TexturePixels() const;
+
     // Drops every live label's cached textures (they are remade on the next draw).
     static void ReleaseAllTextures();
 
@@ -74,6 +84,14 @@ private:
         bool operator==(const LayoutKey&) const = default;
     };
 
+    // A piece's texture and the bytes of its text it shows.
+    struct PieceTexture {
+        std::unique_ptr<Texture> texture;
+        size_t begin = 0, end = 0;
+        float x = 0;  // where the shown bytes start, pixels from the rectangle's left
+    };
+
+    // The text in the key is cut to MAX_CHARACTERS.
     LayoutKey CurrentKey() const;
     // Rebuilds the layout when its inputs changed; false when there is no RectTransform.
     bool EnsureLayout();
@@ -89,7 +107,8 @@ private:
     std::vector<TextRun> runs_;
     TextLayout layout_;
     const Renderer* textureOwner_ = nullptr;
-    std::vector<std::unique_ptr<Texture>> textures_;  // one per piece once made, null where rendering failed
+    std::vector<PieceTexture> textures_;  // one per piece; null textures for pieces not in sight or that failed
+    bool reportedLength_ = false;
 };
 
 }  // namespace engine

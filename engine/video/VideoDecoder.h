@@ -49,6 +49,11 @@ public:
     // True once the picture shown is the last one.
     virtual bool Ended() const = 0;
 
+    // Reads every packet of the file on a reader of its own, decoding none, and throws
+    // InvalidOperationError naming the file when it cannot be read to its end or ends well before
+    // the length it declares (a file cut short). Costs a read of the file, not a decode.
+    virtual void CheckWhole() const = 0;
+
     // The whole sound track as interleaved samples at the rate, channel count and SDL audio format
     // the mixer reports (Mix_QuerySpec), with silence before a track that starts late. Empty when
     // the file has no sound; ArgumentError for a format no device opens, InvalidOperationError

@@ -25,7 +25,7 @@ public:
     using VersionFunction = int (*)();
     using OpenFunction = VideoDecoder* (*)(const std::filesystem::path& file, const std::string& displayName,
                                            LogFunction log);
-    static constexpr int INTERFACE_VERSION = 1;
+    static constexpr int INTERFACE_VERSION = 2;
     static constexpr const char* FILE_NAME = "crossway-video.so";
     static constexpr const char* VERSION_SYMBOL = "CrosswayVideoInterfaceVersion";
     static constexpr const char* OPEN_SYMBOL = "CrosswayOpenVideo";

@@ -15,6 +15,7 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <string_view>
@@ -34,6 +35,8 @@ constexpr const char* EXPORT_HINT = "; export it as WebM (VP8 or VP9 with Vorbis
 constexpr size_t PROBE_BYTES = 64 * 1024;
 // Timestamps closer than this count as the same moment.
 constexpr double SAME_TIME = 1e-6;
+// How far the packets of a whole file may end before the length it declares, in seconds.
+constexpr double CUT_TOLERANCE = 0.25;
 
 std::string AvError(int code) {
     std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
@@ -361,6 +364,37 @@ bool FfmpegVideoDecoder::Rewind() {
     havePicture_ = false;
     lastTimestamp_ = 0;
     return true;
+}
+
+void FfmpegVideoDecoder::CheckWhole() const {
+    FormatPtr format = OpenClip(file_, displayName_);
+    const double start = StartSeconds(*format);
+    PacketPtr packet = NewPacket();
+    double end = 0;
+    int result = 0;
+    while ((result = av_read_frame(format.get(), packet.get())) >= 0) {
+        const AVStream& stream = *format->streams[packet->stream_index];
+        if (packet->pts != AV_NOPTS_VALUE) {
+            const std::int64_t last = packet->pts + std::max<std::int64_t>(packet->duration, 0);
+            end = std::max(end, static_cast<double>(last) * av_q2d(stream.time_base) - start);
+        }
+        av_packet_unref(packet.get());
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f s", end);
+    if (result != AVERROR_EOF) {
+        throw InvalidOperationError(displayName_ + ": cannot be read past " + seconds + " (" + AvError(result) +
+                                    "); the file is damaged or cut short" + EXPORT_HINT);
+    }
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0) {
+        const double declared = static_cast<double>(format->duration) / AV_TIME_BASE;
+        if (end < declared - CUT_TOLERANCE) {
+            char length[32];
+            std::snprintf(length, sizeof length, "%.2f s", declared);
+            throw InvalidOperationError(displayName_ + ": is cut short: it ends after " + seconds + " of the " + length +
+                                        " it declares; copy or export it again");
+        }
+    }
 }
 
 std::vector<std::uint8_t> FfmpegVideoDecoder::DecodeAudio(int frequency, int channels, std::uint16_t sdlFormat) const {

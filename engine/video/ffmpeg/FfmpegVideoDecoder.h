@@ -34,6 +34,7 @@ public:
     double PictureTime() const override { return pictureTime_; }
     bool Ended() const override { return ended_; }
 
+    void CheckWhole() const override;
     std::vector<std::uint8_t> DecodeAudio(int frequency, int channels, std::uint16_t sdlFormat) const override;
 
 private:

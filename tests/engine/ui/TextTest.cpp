@@ -239,6 +239,85 @@ TEST_F(TextTest, GlyphsFollowTheCanvasScale) {
     Text::ReleaseAllTextures();  // the big renderer goes before the label
 }
 
+// Code points in UTF-8 text.
+size_t Characters(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+TEST_F(TextTest, ALabelHoldsAtMostTheLimitCutOnACharacterWithOneWarning) {
+    Text& label = AddLabel("");
+    label.SetWrap(false);
+    std::string full;
+    for (size_t i = 0; i < Text::MAX_CHARACTERS; ++i) full += "ɛ";
+    label.SetText(full);
+    ASSERT_EQ(label.Layout().Pieces().size(), 1u);
+    EXPECT_EQ(label.Layout().Pieces()[0].text, full);
+    EXPECT_EQ(scene.runner.Log().Count(LogLevel::Warning, "characters a label holds"), 0);
+
+    label.SetText(full + "X");
+    ASSERT_EQ(label.Layout().Pieces().size(), 1u);
+    EXPECT_EQ(label.Layout().Pieces()[0].text, full);
+    label.SetText(full + "Y");
+    label.Layout();
+    EXPECT_EQ(scene.runner.Log().Count(LogLevel::Warning, "'Canvas/label': its text is longer than the 16384 characters"), 1);
+    EXPECT_EQ(label.GetText(), full + "Y");  // what was set stays; only the layout is cut
+}
+
+struct HugeTextCase {
+    const char* name;
+    TextAnchor alignment;
+};
+void PrintTo(const HugeTextCase& c, std::ostream* out) { *out << c.name; }
+
+class HugeTextTest : public TextTest, public ::testing::WithParamInterface<HugeTextCase> {};
+
+// 1.8 MB of text in one label: only the lines that touch its box are rendered, so its textures
+// and its pixels stay within the box and a line past it.
+TEST_P(HugeTextTest, DrawsOnlyTheLinesThatTouchItsBox) {
+    std::string text;
+    while (text.size() < 1800 * 1000) text += "Wɛ de go na di makit fɔ bay rɛs. ";
+    Text& label = AddLabel(text);
+    label.SetAlignment(GetParam().alignment);
+    scene.Draw();
+    const TextLayout& layout = label.Layout();
+    ASSERT_FALSE(layout.Pieces().empty());
+    EXPECT_GT(layout.LineCount(), 100) << "the cut text still runs far past the box";
+    const int line = static_cast<int>(layout.Pieces()[0].lineHeight);
+    EXPECT_LE(label.TexturePixels(), static_cast<size_t>(RECT_W) * static_cast<size_t>(RECT_H + 2 * line));
+    EXPECT_GT(scene.CountPixels(UiTestScene::IsLit), 500);
+    const int inReach = scene.CountPixels(UiTestScene::IsLit, RECT_X, OUT_H - RECT_Y - RECT_H - line, RECT_X + RECT_W,
+                                          OUT_H - RECT_Y + line);
+    EXPECT_EQ(scene.CountPixels(UiTestScene::IsLit) - inReach, 0);
+    EXPECT_EQ(scene.runner.Log().Count(LogLevel::Warning, "characters a label holds"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, HugeTextTest,
+                         ::testing::Values(HugeTextCase{"upper_left", TextAnchor::UpperLeft},
+                                           HugeTextCase{"middle_center", TextAnchor::MiddleCenter},
+                                           HugeTextCase{"lower_right", TextAnchor::LowerRight}));
+
+TEST_F(TextTest, AnUnwrappedLineRunsOnToTheScreenEdgeAndIsRenderedNoFurther) {
+    std::string text;
+    while (Characters(text) + 10 < Text::MAX_CHARACTERS) text += "ɔl ŋ ɛ ɔl ";
+    Text& label = AddLabel(text, {120, RECT_H});
+    label.SetWrap(false);
+    scene.Draw();
+    ASSERT_EQ(label.Layout().Pieces().size(), 1u);
+    const TextPiece& piece = label.Layout().Pieces()[0];
+    EXPECT_GT(piece.width, OUT_W * 100) << "the laid-out line is far wider than the screen";
+    EXPECT_LE(label.TexturePixels(), static_cast<size_t>((OUT_W + 4 * piece.height) * piece.height));
+    // Past the box it shows to the right edge of the screen.
+    EXPECT_GT(scene.CountPixels(UiTestScene::IsLit, OUT_W - 40, 0, OUT_W, OUT_H), 20);
+    EXPECT_EQ(scene.CountPixels(UiTestScene::IsLit, 0, 0, RECT_X, OUT_H), 0);
+
+    // Moved left, the line shows from its middle: the part now on the screen is rendered.
+    label.GetRectTransform()->SetAnchoredPosition({-2000, RECT_Y});
+    scene.Draw();
+    EXPECT_GT(scene.CountPixels(UiTestScene::IsLit, 0, 0, 40, OUT_H), 20);
+    EXPECT_GT(scene.CountPixels(UiTestScene::IsLit, OUT_W - 40, 0, OUT_W, OUT_H), 20);
+    EXPECT_LE(label.TexturePixels(), static_cast<size_t>((OUT_W + 4 * piece.height) * piece.height));
+}
+
 TEST_F(TextTest, AMissingFontFallsBackToTheDefaultAndIsNamedOnce) {
     Font missing;
     missing.SetFullPath("/nowhere/NoSuchFont.ttf");

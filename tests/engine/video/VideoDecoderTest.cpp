@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -166,6 +167,38 @@ TEST(VideoDecoderOpenTest, FilesThatCannotBePlayedSayWhichFileAndWhatIsWrong) {
             EXPECT_THAT(error.what(), StartsWith(name + ": "));
             EXPECT_THAT(error.what(), HasSubstr(c.says));
         }
+    }
+}
+
+// A file cut short still opens and shows its first pictures; reading it whole tells it from a
+// complete one.
+TEST_P(VideoDecoderTest, ReadingTheWholeFileFindsOneCutShort) {
+    testsupport::TempFolder folder;
+    const std::string name = std::string("clip") + GetParam();
+    EXPECT_NO_THROW(VideoDecoder::Open(ClipFile(name), "video/" + name)->CheckWhole());
+
+    std::string bytes = testsupport::TempFolder::Read(ClipFile(name));
+    if (std::string(GetParam()) == ".mp4") {
+        // ffmpeg writes the MP4 index last; with it moved first (as streaming exports do) a cut
+        // file still opens, and only its packets end early.
+        const std::filesystem::path moved = folder / "indexed.mp4";
+        const std::string command = "ffmpeg -nostdin -v error -y -i '" + ClipFile(name).string() +
+                                    "' -c copy -movflags +faststart '" + moved.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        bytes = testsupport::TempFolder::Read(moved);
+    }
+    const std::filesystem::path cut = folder / name;
+    testsupport::TempFolder::Write(cut, bytes.substr(0, bytes.size() / 2));
+    const std::string shown = "video/cut" + std::string(GetParam());
+    std::unique_ptr<VideoDecoder> opened;
+    ASSERT_NO_THROW(opened = VideoDecoder::Open(cut, shown));
+    ASSERT_TRUE(opened->AdvanceTo(0)) << "the first picture is there";
+    try {
+        opened->CheckWhole();
+        ADD_FAILURE() << "a file cut in half reads as whole";
+    } catch (const InvalidOperationError& error) {
+        EXPECT_THAT(error.what(), StartsWith(shown + ": "));
+        EXPECT_THAT(error.what(), ::testing::AnyOf(HasSubstr("is cut short: it ends after"), HasSubstr("cannot be read past")));
     }
 }
 
