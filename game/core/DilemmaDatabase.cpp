@@ -30,7 +30,14 @@ bool OfferedAtStart(const Dilemma& dilemma, bool girl, const std::vector<const C
 
 void DilemmaDatabase::CheckPack(const engine::PackCheckContext& context) {
     const std::vector<ChapterScene> chapters = ChapterScene::All(context);
-    for (const DilemmaDatabase* database : context.AssetsOf<DilemmaDatabase>()) {
+    std::vector<const DilemmaDatabase*> played;
+    for (const ChapterScene& chapter : chapters) {
+        const DilemmaDatabase* database = chapter.manager->Database;
+        if (database && std::find(played.begin(), played.end(), database) == played.end()) {
+            played.push_back(database);
+        }
+    }
+    for (const DilemmaDatabase* database : played) {
         if (std::none_of(database->AllDilemmas.begin(), database->AllDilemmas.end(),
                          [](const Dilemma* dilemma) { return dilemma != nullptr; })) {
             context.Report(*database, "/AllDilemmas",

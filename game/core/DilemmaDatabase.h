@@ -24,9 +24,10 @@ public:
 
     void Fields(engine::FieldVisitor& visitor) override;
 
-    // Each database holds dilemmas, and for a girl and for a boy at least one the map can offer
-    // when the game starts: available from the start, meant for them, and (on the chapter maps of
-    // the scenes that use the database) at a place with an icon other than where the player starts.
+    // Each database a chapter scene's GameManager plays holds dilemmas, and for a girl and for a
+    // boy at least one the map can offer when the game starts: available from the start, meant for
+    // them, and (on the maps of the scenes that play it) at a place with an icon other than where
+    // the player starts.
     static void CheckPack(const engine::PackCheckContext& context);
 };
 
