@@ -85,20 +85,20 @@ engine::ContentReport LoadChapter(const engine::testsupport::PackFolder& folder,
     return report;
 }
 
-TEST(CheckerFindings, AChapterThatKeepsEveryRuleLoadsClean) {
+TEST(CheckerFindingsOfGameRules, AChapterThatKeepsEveryRuleLoadsClean) {
     RegisterGameTypes();
     engine::testsupport::PackFolder folder;
     const engine::ContentReport report = LoadChapter(folder, nullptr);
     EXPECT_TRUE(report.Empty()) << report.Format();
 }
 
-class CheckerFindingsTest : public ::testing::TestWithParam<Breach> {
+class GameRuleBreachTest : public ::testing::TestWithParam<Breach> {
 protected:
     void SetUp() override { RegisterGameTypes(); }
     engine::testsupport::PackFolder folder;
 };
 
-TEST_P(CheckerFindingsTest, IsReportedWhereItIsFixed) {
+TEST_P(GameRuleBreachTest, IsReportedWhereItIsFixed) {
     const Breach& breach = GetParam();
     const engine::ContentReport report = LoadChapter(folder, &breach);
     ASSERT_EQ(report.Count(), breach.findings.size()) << report.Format();
@@ -118,7 +118,7 @@ const std::string SCENE = "scenes/Chapter.json";
 const std::string DATABASE = "assets/dilemmas/database.json";
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, CheckerFindingsTest,
+    CheckerFindingsOfGameRules, GameRuleBreachTest,
     ::testing::Values(
         // Content a choice, a flow or a video opens.
         Breach{"FollowUpCannotOpen", MARKET, R"("OpensContent": "flows/next")", R"("OpensContent": "quizzes/health")",
