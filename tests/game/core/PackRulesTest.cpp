@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/data/ContentPack.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/widgets/WidgetTypes.h"
 #include "game/GameTypes.h"
 #include "tests/engine/data/scenes/SceneTestTypes.h"
 
@@ -26,15 +28,18 @@ const std::map<std::string, std::string> CHAPTER = {
         {"name": "Canvas",
          "components": [{"type": "CanvasController", "MapUI": "Canvas/Map", "CommunityCenterUI": "Canvas/Community"}],
          "children": [
-            {"name": "Map", "components": [{"type": "MapUI", "_currentLocation": "Home",
+            {"name": "Map", "components": [{"type": "MapUI", "Holder": "Canvas/Map", "_currentLocation": "Home",
                 "_locationIcons": ["Canvas/Map/Home", "Canvas/Map/Market", "Canvas/Map/CommunityCenter"]}],
              "children": [
-                {"name": "Home", "components": [{"type": "LocationIcon", "Type": "Home"}]},
-                {"name": "Market", "components": [{"type": "LocationIcon", "Type": "Market"}]},
-                {"name": "CommunityCenter", "components": [{"type": "LocationIcon", "Type": "CommunityCenter",
-                                                            "ForceOpens": "screens/community"}]}]},
-            {"name": "Community", "components": [{"type": "CommunityCenterScreen"}]},
-            {"name": "Touching", "components": [{"type": "GameScreen"}]}]}
+                {"name": "Home", "components": [{"type": "Button"}, {"type": "Text"}, {"type": "LocationIcon",
+                    "Type": "Home", "IconButton": "Canvas/Map/Home", "DescriptionText": "Canvas/Map/Home"}]},
+                {"name": "Market", "components": [{"type": "Button"}, {"type": "Text"}, {"type": "LocationIcon",
+                    "Type": "Market", "IconButton": "Canvas/Map/Market", "DescriptionText": "Canvas/Map/Market"}]},
+                {"name": "CommunityCenter", "components": [{"type": "Button"}, {"type": "Text"}, {"type": "LocationIcon",
+                    "Type": "CommunityCenter", "ForceOpens": "screens/community",
+                    "IconButton": "Canvas/Map/CommunityCenter", "DescriptionText": "Canvas/Map/CommunityCenter"}]}]},
+            {"name": "Community", "components": [{"type": "CommunityCenterScreen", "Holder": "Canvas/Community"}]},
+            {"name": "Touching", "components": [{"type": "GameScreen", "Holder": "Canvas/Touching"}]}]}
     ]})"},
     {"assets/dilemmas/database.json", R"({"type": "DilemmaDatabase",
         "AllDilemmas": ["dilemmas/market_01", "dilemmas/home_01"], "AllQuizzes": ["quizzes/health"]})"},
@@ -68,6 +73,13 @@ struct Breach {
 
 std::ostream& operator<<(std::ostream& out, const Breach& breach) { return out << breach.label; }
 
+// The chapter's map icons are buttons with a text.
+void RegisterTypes() {
+    engine::RegisterUiTypes();
+    engine::RegisterWidgetTypes();
+    RegisterGameTypes();
+}
+
 engine::ContentReport LoadChapter(const engine::testsupport::PackFolder& folder, const Breach* breach) {
     for (auto [file, text] : CHAPTER) {
         if (breach && file == breach->file) {
@@ -86,7 +98,7 @@ engine::ContentReport LoadChapter(const engine::testsupport::PackFolder& folder,
 }
 
 TEST(CheckerFindingsOfGameRules, AChapterThatKeepsEveryRuleLoadsClean) {
-    RegisterGameTypes();
+    RegisterTypes();
     engine::testsupport::PackFolder folder;
     const engine::ContentReport report = LoadChapter(folder, nullptr);
     EXPECT_TRUE(report.Empty()) << report.Format();
@@ -94,7 +106,7 @@ TEST(CheckerFindingsOfGameRules, AChapterThatKeepsEveryRuleLoadsClean) {
 
 class GameRuleBreachTest : public ::testing::TestWithParam<Breach> {
 protected:
-    void SetUp() override { RegisterGameTypes(); }
+    void SetUp() override { RegisterTypes(); }
     engine::testsupport::PackFolder folder;
 };
 
