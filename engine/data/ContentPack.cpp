@@ -9,7 +9,9 @@
 #include "engine/data/CloseMatches.h"
 #include "engine/data/JsonText.h"
 #include "engine/data/PackPath.h"
+#include "engine/data/PackCheck.h"
 #include "engine/data/SceneBuilder.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -161,26 +163,44 @@ void ContentPack::Validate(ContentReport& report) {
     if (!World::CurrentOrNull()) scratchWorld = std::make_unique<World>();
     World& world = World::Current();
 
+    // Every scratch scene stays built until the types' pack checks have looked into it.
     ContentReport found;
-    auto check = [&](const auto& queue) {
-        Scene& scene = world.CreateScene("(checking content)");
+    std::vector<BuiltContent> built;
+    auto build = [&](BuiltContent content, const auto& queue) {
+        content.scene = &world.CreateScene("(checking content)");
         {
-            SceneBuilder builder(scene, this, found);
+            SceneBuilder builder(*content.scene, this, found);
             queue(builder);
             builder.Build();
             builder.ResolveReferences();
         }
-        world.UnloadScene(scene);
+        built.push_back(std::move(content));
     };
     for (const auto& entry : templates_) {
         const SceneTemplate& source = *entry.second;
-        check([&](SceneBuilder& builder) { builder.AddTemplate(source, nullptr); });
+        build(BuiltContent{source.Name(), source.File(), &source.Content(), nullptr, true},
+              [&](SceneBuilder& builder) { builder.AddTemplate(source, nullptr); });
     }
     for (const std::string& name : sceneNames_) {
         auto scene = scenes_.find(name);
         if (scene == scenes_.end()) continue;
-        check([&](SceneBuilder& builder) { builder.AddScene(scene->second, SceneFile(name)); });
+        build(BuiltContent{name, SceneFile(name), &scene->second, nullptr, false},
+              [&](SceneBuilder& builder) { builder.AddScene(scene->second, SceneFile(name)); });
     }
+
+    std::vector<Scene*> scratch;
+    for (const BuiltContent& content : built) scratch.push_back(content.scene);
+    {
+        const PackCheckContext context(*this, std::move(built), found);
+        for (const auto& [typeName, check] : TypeRegistry::Instance().PackChecks()) {
+            try {
+                check(context);
+            } catch (const std::exception& error) {
+                found.Add(MANIFEST_FILE, "", "the " + typeName + " check of the pack stopped: " + DescribeException(error));
+            }
+        }
+    }
+    for (Scene* scene : scratch) world.UnloadScene(*scene);
 
     // A template's problems show again in every scene that uses it; each is reported once.
     std::set<std::tuple<std::string, std::string, std::string>> known;

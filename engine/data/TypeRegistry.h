@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class PackCheckContext;
+
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
@@ -64,6 +66,23 @@ public:
     }
 
     // A method content can call by name on components of type T (see MethodTable).
+    // A check of the game's rules across the built pack (see PackCheck.h): the static
+    // T::CheckPack(const PackCheckContext&). One per type; registering again replaces it.
+    template <class T>
+    void RegisterPackCheck() {
+        RegisterPackCheck(std::string(TypeName<T>()), &T::CheckPack);
+    }
+    void RegisterPackCheck(const std::string& typeName, std::function<void(const PackCheckContext&)> check) {
+        packChecks_[typeName] = std::move(check);
+    }
+    void RemovePackCheck(std::string_view typeName) {
+        if (auto found = packChecks_.find(typeName); found != packChecks_.end()) packChecks_.erase(found);
+    }
+    // By type name, in name order.
+    const std::map<std::string, std::function<void(const PackCheckContext&)>, std::less<>>& PackChecks() const {
+        return packChecks_;
+    }
+
     template <class T, class M>
     void RegisterMethod(const std::string& name, M method,
                         MethodTable::ArgumentMeaning meaning = MethodTable::ArgumentMeaning::Value) {
@@ -100,6 +119,7 @@ private:
     std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> assets_;
     std::map<std::string, std::function<Transform&(SceneObject&)>, std::less<>> transforms_;
     std::map<std::type_index, std::string> names_;
+    std::map<std::string, std::function<void(const PackCheckContext&)>, std::less<>> packChecks_;
     MethodTable methods_;
 };
 

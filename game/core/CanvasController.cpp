@@ -76,6 +76,16 @@ void CanvasController::OpenGameScreen(const std::string& name) {
     throw engine::NotImplementedError("No implementation for \"<i>" + name + "</i>\" Game Screen");
 }
 
+std::vector<std::string> CanvasController::GameScreenNames() { return {GAME_SCREEN_COMMUNITY}; }
+
+const char* CanvasController::GameScreenField(const std::string& name) {
+    return name == GAME_SCREEN_COMMUNITY ? "CommunityCenterUI" : nullptr;
+}
+
+bool CanvasController::HasGameScreen(const std::string& name) const {
+    return name == GAME_SCREEN_COMMUNITY && CommunityCenterUI;
+}
+
 void CanvasController::OpenDilemma(Dilemma* d) { Screen(Manager().DilemmaUI, "DilemmaUI").OpenDilemma(d); }
 
 void CanvasController::OpenQuiz(Quiz* quiz, GameValueType gameValueType) {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -50,6 +51,13 @@ public:
     static void Back();
     // Only "community" is known; anything else throws NotImplementedError.
     static void OpenGameScreen(const std::string& name);
+    // The names OpenGameScreen knows.
+    static std::vector<std::string> GameScreenNames();
+    // The field of the manager that holds the screen OpenGameScreen(name) opens
+    // ("CommunityCenterUI"), or nullptr for a name it does not know.
+    static const char* GameScreenField(const std::string& name);
+    // Whether that field is set on this manager.
+    bool HasGameScreen(const std::string& name) const;
     static void OpenDilemma(Dilemma* d);
     // A quiz that cannot be asked (a broken quiz screen) is logged and its screen shut, leaving the
     // player on the screen beneath.

@@ -27,10 +27,20 @@ void RegisterCoreTypes() {
     constexpr auto SCENE_NAME = engine::MethodTable::ArgumentMeaning::SceneName;
 
     types.RegisterAsset<Dilemma>();
+    types.RegisterPackCheck<Dilemma>();
+
     types.RegisterAsset<DilemmaDatabase>();
+    types.RegisterPackCheck<DilemmaDatabase>();
+
     types.RegisterAsset<LearningFlow>();
+    types.RegisterPackCheck<LearningFlow>();
+
     types.RegisterAsset<VideoEvent>();
+    types.RegisterPackCheck<VideoEvent>();
+
     types.RegisterAsset<::GenericGameScreen>();
+    types.RegisterPackCheck<::GenericGameScreen>();
+
     types.RegisterAsset<::TopicInformation>();
     types.RegisterAsset<::Quiz>();
     types.RegisterAsset<TutorialMessage>();

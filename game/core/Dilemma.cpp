@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/data/PackCheck.h"
 #include "game/core/CanvasController.h"
+#include "game/core/ChapterScene.h"
 #include "game/core/GameManager.h"
 #include "game/core/QuestionnaireRequirement.h"
 #include "game/core/TopicInformation.h"
@@ -46,6 +48,17 @@ std::string Dilemma::ToString() const {
 void Dilemma::Open() {
     GameManager::OnGameEvent.Invoke(GameEvent::DilemmaOpen);
     CanvasController::OpenDilemma(this);
+}
+
+void Dilemma::CheckPack(const engine::PackCheckContext& context) {
+    const std::vector<ChapterScene> chapters = ChapterScene::All(context);
+    for (const Dilemma* dilemma : context.AssetsOf<Dilemma>()) {
+        for (const ChapterScene& chapter : chapters) {
+            chapter.CheckMapIcon(context, *dilemma, "/Location", dilemma->Location, "the dilemma is asked at");
+        }
+        dilemma->FirstChoice.CheckPack(context, chapters, *dilemma, "/FirstChoice");
+        dilemma->SecondChoice.CheckPack(context, chapters, *dilemma, "/SecondChoice");
+    }
 }
 
 void Dilemma::Fields(engine::FieldVisitor& visitor) {

@@ -14,6 +14,10 @@ class QuestionnaireRequirement;
 class TopicInformation;
 class TextWithSpeech;
 
+namespace engine {
+class PackCheckContext;
+}
+
 namespace Crossway {
 
 class Dilemma : public engine::Asset, public IOpenableContent {
@@ -54,6 +58,9 @@ public:
     IOpenableContent* OpenAfter() const override { return nullptr; }
 
     void Fields(engine::FieldVisitor& visitor) override;
+
+    // Each dilemma's location has an icon on every chapter map, and both choices pass their check.
+    static void CheckPack(const engine::PackCheckContext& context);
 
 private:
     TextWithSpeech* dilemmaDescriptionText = nullptr;

@@ -12,8 +12,13 @@
 
 class TextWithSpeech;
 
+namespace engine {
+class PackCheckContext;
+}
+
 namespace Crossway {
 
+class ChapterScene;
 class Dilemma;
 
 class DilemmaChoice {
@@ -49,6 +54,12 @@ public:
     std::string ToString() const;
 
     void Fields(engine::FieldVisitor& visitor);
+
+    // The pack check of the choice at path inside owner (Dilemma::CheckPack): what it opens can be
+    // opened, the minigame it starts has its scene or screen, and its reaction comment is in the
+    // text catalogue of every chapter scene.
+    void CheckPack(const engine::PackCheckContext& context, const std::vector<ChapterScene>& chapters,
+                   const Dilemma& owner, const std::string& path) const;
 
 private:
     TextWithSpeech* choiceTextWithSpeech = nullptr;

@@ -7,6 +7,10 @@
 
 class Quiz;
 
+namespace engine {
+class PackCheckContext;
+}
+
 namespace Crossway {
 
 class Dilemma;
@@ -19,6 +23,12 @@ public:
     std::vector<Quiz*> AllQuizzes;
 
     void Fields(engine::FieldVisitor& visitor) override;
+
+    // Each database a chapter scene's GameManager plays holds dilemmas, and for a girl and for a
+    // boy at least one the map can offer when the game starts: available from the start, meant for
+    // them, and (on the maps of the scenes that play it) at a place with an icon other than where
+    // the player starts.
+    static void CheckPack(const engine::PackCheckContext& context);
 };
 
 }  // namespace Crossway

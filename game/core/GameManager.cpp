@@ -326,16 +326,17 @@ void GameManager::HandleDilemmaChoice(DilemmaChoice* dilemmaChoice) {
     CanvasController::DilemmaChoice(dilemmaChoice);
 }
 
+std::pair<const std::string*, const char*> GameManager::MinigameScene(MiniGame type) const {
+    switch (type) {
+        case MiniGame::RunningGame: return {&MiniGameScene, "MiniGameScene"};
+        case MiniGame::UterusGame: return {&UterusGameScene, "UterusGameScene"};
+        case MiniGame::STIGame: return {&STIGameScene, "STIGameScene"};
+        default: return {nullptr, nullptr};
+    }
+}
+
 void GameManager::StartMiniGame(MiniGame startMinigame) {
-    auto sceneOf = [this](MiniGame type) -> std::pair<const std::string*, const char*> {
-        switch (type) {
-            case MiniGame::RunningGame: return {&MiniGameScene, "MiniGameScene"};
-            case MiniGame::UterusGame: return {&UterusGameScene, "UterusGameScene"};
-            case MiniGame::STIGame: return {&STIGameScene, "STIGameScene"};
-            default: return {nullptr, nullptr};
-        }
-    };
-    const auto [scene, field] = sceneOf(startMinigame);
+    const auto [scene, field] = MinigameScene(startMinigame);
     if (startMinigame == MiniGame::Touching) {
         if (!TouchingGameScreen) {
             throw engine::InvalidOperationError("GameManager.StartMiniGame(Touching): the GameManager on '" + Path() +

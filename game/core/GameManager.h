@@ -5,6 +5,7 @@
 // Operations are static and work on Instance unless noted.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -128,6 +129,9 @@ public:
     // throws MiniGameRunning is left false, so the map is not left waiting for a minigame that never
     // runs.
     void StartMiniGame(MiniGame startMinigame);
+    // The authored scene name of a minigame that is a scene of its own and the field holding it
+    // ("MiniGameScene"); {nullptr, nullptr} for None and Touching (a screen of the main scene).
+    std::pair<const std::string*, const char*> MinigameScene(MiniGame type) const;
     // The first quiz of the database whatever the type; throws IndexOutOfRangeError without quizzes
     // and InvalidOperationError without a database.
     static Quiz* GetQuiz(GameValueType gameValue);

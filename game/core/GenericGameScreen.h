@@ -5,6 +5,10 @@
 #include "engine/data/Asset.h"
 #include "game/core/IOpenableContent.h"
 
+namespace engine {
+class PackCheckContext;
+}
+
 class GenericGameScreen : public engine::Asset, public Crossway::IOpenableContent {
 public:
     Crossway::LocationType _location = Crossway::LocationType::Home;
@@ -16,4 +20,8 @@ public:
     Crossway::IOpenableContent* OpenAfter() const override { return nullptr; }
 
     void Fields(engine::FieldVisitor& visitor) override;
+
+    // Each names a screen the screen manager knows, and every chapter scene's CanvasController
+    // has that screen set.
+    static void CheckPack(const engine::PackCheckContext& context);
 };

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Asset;
+class PackCheckContext;
 }
 
 namespace Crossway {
@@ -24,6 +25,10 @@ public:
     // The content an authored field (named fieldName) holds, as openable content; nullptr for an empty
     // field. Throws InvalidCastError naming the asset and the field when the asset cannot be opened.
     static IOpenableContent* From(engine::Asset* asset, const char* fieldName);
+    // The same rule for the pack check: reports, at path inside owner, a field that holds an asset
+    // that cannot be opened.
+    static void CheckField(const engine::PackCheckContext& context, const engine::Asset& owner, const std::string& path,
+                           const engine::Asset* held, const char* fieldName);
 };
 
 }  // namespace Crossway

@@ -7,6 +7,10 @@
 #include "engine/data/FieldVisitor.h"
 #include "game/core/IOpenableContent.h"
 
+namespace engine {
+class PackCheckContext;
+}
+
 namespace Crossway {
 
 class LearningFlow : public engine::Asset, public IOpenableContent {
@@ -36,6 +40,10 @@ public:
     IOpenableContent* OpenAfter() const override { return nullptr; }
 
     void Fields(engine::FieldVisitor& visitor) override;
+
+    // Each option of each flow opens content that can be opened, at a location with an icon on
+    // every chapter map.
+    static void CheckPack(const engine::PackCheckContext& context);
 };
 
 }  // namespace Crossway

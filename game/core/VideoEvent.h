@@ -6,6 +6,10 @@
 
 class QuestionnaireRequirement;
 
+namespace engine {
+class PackCheckContext;
+}
+
 namespace Crossway {
 
 class VideoEvent : public engine::Asset, public IOpenableContent {
@@ -22,6 +26,9 @@ public:
     IOpenableContent* OpenAfter() const override;
 
     void Fields(engine::FieldVisitor& visitor) override;
+
+    // What each video opens after it can be opened.
+    static void CheckPack(const engine::PackCheckContext& context);
 };
 
 }  // namespace Crossway

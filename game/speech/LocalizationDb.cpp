@@ -9,4 +9,18 @@ TextWithSpeech* LocalizationDb::GetObject(const std::string& text) const {
     return nullptr;
 }
 
+bool LocalizationDb::FindsInEveryLanguage(const std::string& text, bool isAnswer) const {
+    for (::Language language : engine::EnumValues<::Language>()) {
+        bool found = false;
+        for (const TextWithSpeech* entry : TextsWithSpeech) {
+            if (entry && entry->IsAnswer == isAnswer && (entry->GetText(language) == text || entry->Text == text)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
 void LocalizationDb::Fields(engine::FieldVisitor& visitor) { visitor.Field("TextsWithSpeech", TextsWithSpeech); }

@@ -13,6 +13,9 @@ public:
 
     // The first entry whose shown text (GetText()) equals text, or nullptr.
     TextWithSpeech* GetObject(const std::string& text) const;
+    // Whether Localization::FindTextObject(text, isAnswer, ...) finds an entry here in every text
+    // language: one with that IsAnswer whose text in the language, or its Text, is text.
+    bool FindsInEveryLanguage(const std::string& text, bool isAnswer) const;
 
     void Fields(engine::FieldVisitor& visitor) override;
 };
