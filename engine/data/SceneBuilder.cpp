@@ -251,7 +251,7 @@ void SceneBuilder::BuildObject(Item item) {
     // Every read of the object queues here first, where following its fields after each read is cheap.
     PendingReferences own;
     Placement placement;
-    ReadPlacement(node, item.file, item.path, placement, &object, own);
+    ReadPlacement(node, item.file, item.path, placement, &object, context, own);
     ReadComponents(object, item, context, own);
     for (const Layer& layer : item.layers) ApplyLayer(object, layer, placement, own);
     pending_.Append(std::move(own));
@@ -271,7 +271,7 @@ void SceneBuilder::BuildObject(Item item) {
 }
 
 void SceneBuilder::ReadPlacement(const json& node, const std::string& file, const std::string& path, Placement& placement,
-                                 SceneObject* object, PendingReferences& pending) {
+                                 SceneObject* object, SceneObject* context, PendingReferences& pending) {
     if (auto tag = node.find("tag"); tag != node.end()) {
         if (tag->is_string()) {
             placement.tag = tag->get<std::string>();
@@ -307,7 +307,7 @@ void SceneBuilder::ReadPlacement(const json& node, const std::string& file, cons
         }
     }
     const float scaleZ = placement.transform.scale.z;
-    JsonFieldReader reader(*transform, file, transformPath, report_, pending);
+    JsonFieldReader reader(*transform, file, transformPath, report_, pending, context);
     reader.IgnoreKeys({"type"});
     placement.transform.Fields(reader);
     if (object) ReadFields(object->GetTransform(), reader, pending);
@@ -370,7 +370,7 @@ void SceneBuilder::ApplyLayer(SceneObject& object, const Layer& layer, Placement
         report_.Add(layer.file, layer.path, "expected an override object {\"components\", \"children\"}, found " + Found(node));
         return;
     }
-    ReadPlacement(node, layer.file, layer.path, placement, &object, pending);
+    ReadPlacement(node, layer.file, layer.path, placement, &object, layer.context, pending);
     if (layer.instance) return;
     for (const auto& [key, value] : node.items()) {
         if (std::find(OVERRIDE_KEYS.begin(), OVERRIDE_KEYS.end(), key) == OVERRIDE_KEYS.end()) {
