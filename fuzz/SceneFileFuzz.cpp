@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes as the scene file of a small pack made of parts of the bundled content
-// (the button template, the animation assets, the media folders linked), with every engine and game
-// type registered as the program registers them, so the game's own components' field lists read
-// the scene. Whatever the bytes, loading must report problems and never crash, hang or touch memory
-// it does not own.
+// (the button template, the animation assets, the media folders linked) and a template whose list
+// of calls names objects inside it (for overrides that give the list another length), with every
+// engine and game type registered as the program registers them, so the game's own components'
+// field lists read the scene. Whatever the bytes, loading must report problems and never crash,
+// hang or touch memory it does not own.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,10 @@ const fs::path& Pack() {
         fs::create_directories(made / "scenes");
         std::ofstream(made / "pack.json") << R"({"name": "fuzz", "version": "0", "firstScene": "Main", "scenes": ["Main"]})";
         Copy(content, made, "templates/ui");
+        fs::create_directories(made / "templates" / "fuzz");
+        std::ofstream(made / "templates" / "fuzz" / "menu.json") << R"({"name": "Menu",
+            "components": [{"type": "Button", "_onClick": [{"target": "Label", "method": "FadeIn"}]}],
+            "children": [{"name": "Label", "components": [{"type": "Text"}, {"type": "TextFade"}]}]})";
         Copy(content, made, "assets/anim");
         for (const char* media : {"art", "audio", "video"}) Link(content, made, media);
         return made;

@@ -90,7 +90,7 @@ std::optional<Keyframe> ReadKey(const json& value) {
 
 JsonFieldReader::JsonFieldReader(const nlohmann::json& json, std::string file, std::string basePath,
                                  ContentReport& report, PendingReferences& pending, SceneObject* objectRoot)
-    : file_(std::move(file)), report_(report), pending_(pending), objectRoot_(objectRoot) {
+    : file_(std::move(file)), baseLength_(basePath.size()), report_(report), pending_(pending), objectRoot_(objectRoot) {
     frames_.push_back(Frame{&json, std::move(basePath), true, {}});
     if (!json.is_object()) {
         Expected("an object with fields");
@@ -106,6 +106,11 @@ void JsonFieldReader::Finish() {
     if (finished_) return;
     finished_ = true;
     ReportUnknownKeys(frames_.front(), true);
+}
+
+FieldKey JsonFieldReader::KeyAt(const std::string& path) const {
+    if (!owner_) return {};
+    return FieldKey{owner_, path.substr(std::min(baseLength_, path.size()))};
 }
 
 void JsonFieldReader::Problem(const std::string& path, std::string message) {
@@ -423,19 +428,19 @@ void JsonFieldReader::AssetValue(AssetSlot& slot) {
     if (!Top().node) return;
     const std::string type = TypeRegistry::Instance().NameOf(slot.TargetType());
     if (std::optional<std::string> name = ReferenceName("the name of " + JsonText::WithArticle(type))) {
-        pending_.assets.push_back(PendingAsset{slot.Clone(), std::move(*name), file_, Top().path});
+        pending_.assets.push_back(PendingAsset{slot.Clone(), std::move(*name), file_, Top().path, KeyAt(Top().path)});
     }
 }
 
 void JsonFieldReader::ObjectValue(ObjectSlot& slot) {
     if (std::optional<std::string> path = ReferenceName("an object path (\"Parent/Child\")")) {
-        pending_.objects.push_back(PendingObject{slot.Clone(), std::move(*path), objectRoot_, file_, Top().path});
+        pending_.objects.push_back(PendingObject{slot.Clone(), std::move(*path), objectRoot_, file_, Top().path, KeyAt(Top().path)});
     }
 }
 
 void JsonFieldReader::TemplateValue(TemplateRef& value) {
     if (std::optional<std::string> name = ReferenceName("a template name")) {
-        pending_.templates.push_back(PendingTemplate{&value, std::move(*name), file_, Top().path});
+        pending_.templates.push_back(PendingTemplate{&value, std::move(*name), file_, Top().path, KeyAt(Top().path)});
     }
 }
 
@@ -486,8 +491,10 @@ void JsonFieldReader::Require(const char* name, std::unique_ptr<AssetSlot> asset
     } else if (!found->is_null() && !(found->is_string() && found->get_ref<const std::string&>().empty())) {
         return;  // named: resolving it reports a name that is not there
     }
-    const std::string path = found == record.node->end() ? record.path : JsonText::Pointer(record.path, name);
-    pending_.required.push_back(PendingRequired{std::move(asset), std::move(object), name, typeName_, file_, path});
+    const std::string fieldPath = JsonText::Pointer(record.path, name);
+    const std::string path = found == record.node->end() ? record.path : fieldPath;
+    pending_.required.push_back(
+        PendingRequired{std::move(asset), std::move(object), name, typeName_, file_, path, KeyAt(fieldPath)});
 }
 
 void JsonFieldReader::RequiredField(const char* name, AssetSlot& slot) { Require(name, slot.Clone(), nullptr); }
@@ -498,7 +505,7 @@ void JsonFieldReader::CallRecord(PersistentCall& call) {
     const Frame& record = Top();
     const auto target = record.node->find("target");
     const bool named = target != record.node->end() && target->is_string() && !target->get_ref<const std::string&>().empty();
-    pending_.calls.push_back(PendingCall{&call, named, file_, record.path});
+    pending_.calls.push_back(PendingCall{&call, named, file_, record.path, KeyAt(record.path)});
 }
 
 void JsonFieldReader::EndRecord() {

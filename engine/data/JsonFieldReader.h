@@ -3,7 +3,7 @@
 // defaults; a key that names no declared field, a value of the wrong kind, an unknown enum name and
 // the like are reported (file, JSON path, the bad value, what was expected, close matches) and the
 // field keeps its value. References are not looked up here: they are queued in PendingReferences
-// for the loader's second pass.
+// for the loader's second pass, keyed by the owner read (SetOwner) and the field's path in it.
 //
 //   JsonFieldReader reader(json, "assets/dilemmas/market.json", "/0", report, pending);
 //   asset.Fields(reader);
@@ -42,6 +42,9 @@ public:
     // The JSON changes an object built before: a field it leaves out keeps its value, so a required
     // reference left out is not missing (one given empty still is).
     void SetOverride() { override_ = true; }
+    // The object whose fields this reads, when it may be read again before its references resolve
+    // (see PendingReferences::Relocate).
+    void SetOwner(const void* owner) { owner_ = owner; }
     // Reports every key of the top-level object (and of nested records, as they are read) that
     // named no declared field, with close matches among the declared names.
     void Finish();
@@ -92,11 +95,15 @@ private:
     std::optional<std::string> ReferenceName(const std::string& expected);
     // Queues the required field when the record leaves it out or empty.
     void Require(const char* name, std::unique_ptr<AssetSlot> asset, std::unique_ptr<ObjectSlot> object);
+    // The key of the field at a JSON pointer under the reader's base.
+    FieldKey KeyAt(const std::string& path) const;
 
     std::string file_;
+    size_t baseLength_;
     ContentReport& report_;
     PendingReferences& pending_;
     SceneObject* objectRoot_;
+    const void* owner_ = nullptr;
     std::vector<std::string> ignored_;
     std::vector<Frame> frames_;
     std::string typeName_;

@@ -54,6 +54,15 @@ void CollectRelativePaths(const SceneObject& root, const std::string& prefix, st
     }
 }
 
+// Reads a component's fields. A later read of a component may give a list another length, moving
+// or freeing the elements an earlier read queued references into: after each read, the
+// component's queued references follow its fields as they are now.
+void ReadFields(Component& component, JsonFieldReader& reader, PendingReferences& pending) {
+    reader.SetOwner(&component);
+    component.Fields(reader);
+    pending.Relocate(&component, [&component](FieldVisitor& visitor) { component.Fields(visitor); });
+}
+
 }  // namespace
 
 struct SceneBuilder::Placement {
@@ -239,10 +248,13 @@ void SceneBuilder::BuildObject(Item item) {
         templateOfContext_[&object] = item.templateRoot->Name();
     }
 
+    // Every read of the object queues here first, where following its fields after each read is cheap.
+    PendingReferences own;
     Placement placement;
-    ReadPlacement(node, item.file, item.path, placement, &object);
-    ReadComponents(object, item, context);
-    for (const Layer& layer : item.layers) ApplyLayer(object, layer, placement);
+    ReadPlacement(node, item.file, item.path, placement, &object, context, own);
+    ReadComponents(object, item, context, own);
+    for (const Layer& layer : item.layers) ApplyLayer(object, layer, placement, own);
+    pending_.Append(std::move(own));
 
     object.SetTag(placement.tag);
     Transform& transform = object.GetTransform();
@@ -259,7 +271,7 @@ void SceneBuilder::BuildObject(Item item) {
 }
 
 void SceneBuilder::ReadPlacement(const json& node, const std::string& file, const std::string& path, Placement& placement,
-                                 SceneObject* object) {
+                                 SceneObject* object, SceneObject* context, PendingReferences& pending) {
     if (auto tag = node.find("tag"); tag != node.end()) {
         if (tag->is_string()) {
             placement.tag = tag->get<std::string>();
@@ -290,14 +302,15 @@ void SceneBuilder::ReadPlacement(const json& node, const std::string& file, cons
             report_.Add(file, Pointer(transformPath, "type"),
                         "unknown transform type \"" + name + "\"" + DidYouMean(name, registry.TransformNames()));
         } else if (registry.NameOf(typeid(object->GetTransform())) != type->get<std::string>()) {
+            pending.Forget(&object->GetTransform());
             registry.ReplaceTransform(*object, type->get<std::string>());
         }
     }
     const float scaleZ = placement.transform.scale.z;
-    JsonFieldReader reader(*transform, file, transformPath, report_, pending_);
+    JsonFieldReader reader(*transform, file, transformPath, report_, pending, context);
     reader.IgnoreKeys({"type"});
     placement.transform.Fields(reader);
-    if (object) object->GetTransform().Fields(reader);
+    if (object) ReadFields(object->GetTransform(), reader, pending);
     reader.Finish();
     // A 2D scale [x, y] leaves depth scale alone rather than flattening it to 0.
     if (auto scale = transform->find("scale"); scale != transform->end() && scale->is_array() && scale->size() == 2) {
@@ -305,7 +318,7 @@ void SceneBuilder::ReadPlacement(const json& node, const std::string& file, cons
     }
 }
 
-void SceneBuilder::ReadComponents(SceneObject& object, const Item& item, SceneObject* context) {
+void SceneBuilder::ReadComponents(SceneObject& object, const Item& item, SceneObject* context, PendingReferences& pending) {
     auto components = item.node->find("components");
     if (components == item.node->end()) return;
     const std::string listPath = Pointer(item.path, "components");
@@ -343,21 +356,21 @@ void SceneBuilder::ReadComponents(SceneObject& object, const Item& item, SceneOb
             report_.Add(item.file, path, "cannot add a " + typeName + " component: " + DescribeException(error));
             continue;
         }
-        JsonFieldReader reader(entry, item.file, path, report_, pending_, context);
+        JsonFieldReader reader(entry, item.file, path, report_, pending, context);
         reader.IgnoreKeys({"type"});
         reader.SetTypeName(typeName);
-        component->Fields(reader);
+        ReadFields(*component, reader, pending);
         reader.Finish();
     }
 }
 
-void SceneBuilder::ApplyLayer(SceneObject& object, const Layer& layer, Placement& placement) {
+void SceneBuilder::ApplyLayer(SceneObject& object, const Layer& layer, Placement& placement, PendingReferences& pending) {
     const json& node = *layer.node;
     if (!node.is_object()) {
         report_.Add(layer.file, layer.path, "expected an override object {\"components\", \"children\"}, found " + Found(node));
         return;
     }
-    ReadPlacement(node, layer.file, layer.path, placement, &object);
+    ReadPlacement(node, layer.file, layer.path, placement, &object, layer.context, pending);
     if (layer.instance) return;
     for (const auto& [key, value] : node.items()) {
         if (std::find(OVERRIDE_KEYS.begin(), OVERRIDE_KEYS.end(), key) == OVERRIDE_KEYS.end()) {
@@ -400,11 +413,11 @@ void SceneBuilder::ApplyLayer(SceneObject& object, const Layer& layer, Placement
                             " component to override" + DidYouMean(typeName, present));
             continue;
         }
-        JsonFieldReader reader(entry, layer.file, path, report_, pending_, layer.context);
+        JsonFieldReader reader(entry, layer.file, path, report_, pending, layer.context);
         reader.IgnoreKeys({"type"});
         reader.SetTypeName(typeName);
         reader.SetOverride();
-        target->Fields(reader);
+        ReadFields(*target, reader, pending);
         reader.Finish();
     }
 }

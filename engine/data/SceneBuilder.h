@@ -84,11 +84,13 @@ private:
     void BuildObject(Item item);
     SceneObject& CreateObject(const std::string& name, SceneObject* parent);
     // Reads tag, active and transform; with an object, a "type" in the transform gives it that
-    // transform type and the type's own fields are read into it.
+    // transform type and the type's own fields are read into it, its object paths starting at
+    // context. The readers below queue the object's references in pending, each keyed by the
+    // component read.
     void ReadPlacement(const nlohmann::json& node, const std::string& file, const std::string& path, Placement& placement,
-                       SceneObject* object);
-    void ReadComponents(SceneObject& object, const Item& item, SceneObject* context);
-    void ApplyLayer(SceneObject& object, const Layer& layer, Placement& placement);
+                       SceneObject* object, SceneObject* context, PendingReferences& pending);
+    void ReadComponents(SceneObject& object, const Item& item, SceneObject* context, PendingReferences& pending);
+    void ApplyLayer(SceneObject& object, const Layer& layer, Placement& placement, PendingReferences& pending);
     void PushChildren(SceneObject& object, const Item& item, SceneObject* context);
     std::string ChildName(const nlohmann::json& child) const;
     // Reports each object of a list (by ChildName) whose name an earlier one already has.

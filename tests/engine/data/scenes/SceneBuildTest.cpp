@@ -161,6 +161,30 @@ TEST_F(SceneBuildTest, TemplateInstancesApplyOverridesAndKeepTheirReferencesInsi
     EXPECT_EQ(askProbe->other->value, 5);
 }
 
+// A transform type holding a reference, for instances that give their root another transform.
+class TestAnchoredTransform : public Transform {
+public:
+    Ref<SceneObject> anchor;
+    void Fields(FieldVisitor& visitor) override { visitor.Field("anchor", anchor); }
+};
+
+TEST_F(SceneBuildTest, AnInstanceReplacingItsTransformDropsTheReferencesReadIntoTheOldOne) {
+    TypeRegistry::Instance().RegisterTransform<TestAnchoredTransform>("TestAnchoredTransform");
+    folder.Write("templates/ui/anchored.json", R"({"name": "Anchored",
+        "transform": {"type": "TestAnchoredTransform", "anchor": "Child"}, "children": [{"name": "Child"}]})");
+    Scene& scene = Play(R"({"objects": [
+        {"template": "ui/anchored", "name": "Plain", "transform": {"type": "Transform", "position": [1, 0]}},
+        {"template": "ui/anchored", "name": "Kept"},
+        {"template": "ui/anchored", "name": "Moved", "transform": {"anchor": "Kept"}}
+    ]})");
+
+    EXPECT_EQ(typeid(At(scene, "Plain").GetTransform()), typeid(Transform));
+    EXPECT_EQ(At(scene, "Plain").GetTransform().LocalPosition(), Vector3(1, 0, 0));
+    auto anchor = [&](const char* path) { return dynamic_cast<TestAnchoredTransform&>(At(scene, path).GetTransform()).anchor.Get(); };
+    EXPECT_EQ(anchor("Kept"), &At(scene, "Kept/Child"));
+    EXPECT_EQ(anchor("Moved"), &At(scene, "Kept"));
+}
+
 struct SceneMistake {
     const char* label;
     std::string objects;  // the "objects" list of scenes/Main.json

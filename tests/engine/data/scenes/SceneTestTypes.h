@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MediaAsset.h"
+#include "engine/data/PersistentCall.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeRegistry.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -19,6 +21,9 @@ namespace engine::testsupport {
 class TestOther : public Behaviour {
 public:
     int value = 0;
+    int pings = 0;
+
+    void Ping() { ++pings; }
 
     void Fields(FieldVisitor& visitor) override {
         Behaviour::Fields(visitor);
@@ -60,12 +65,48 @@ protected:
     }
 };
 
+// A record in a list, with references of its own and a list of them.
+struct TestSeat {
+    std::string label;
+    Ref<SceneObject> holder;
+    std::vector<Ref<SceneObject>> guests;
+
+    void Fields(FieldVisitor& visitor) {
+        visitor.Field("label", label);
+        visitor.Field("holder", holder, Required);
+        visitor.Field("guests", guests);
+    }
+};
+
+// Lists of every kind of reference, for overrides that author a list anew.
+class TestRoster : public Behaviour {
+public:
+    std::vector<Ref<SceneObject>> members;
+    std::vector<Ref<TestOther>> others;
+    std::vector<TestSeat> seats;
+    std::vector<Sprite*> icons;
+    std::vector<TemplateRef> spawns;
+    std::vector<PersistentCall> calls;
+
+    void Fields(FieldVisitor& visitor) override {
+        Behaviour::Fields(visitor);
+        visitor.Field("members", members);
+        visitor.Field("others", others);
+        visitor.Field("seats", seats);
+        visitor.Field("icons", icons);
+        visitor.Field("spawns", spawns);
+        visitor.Field("calls", calls);
+    }
+};
+
 // Not registered: copies of objects holding it are refused.
 class UnregisteredBehaviour : public Behaviour {};
 
 inline void RegisterSceneTestTypes() {
     TypeRegistry::Instance().RegisterComponent<TestProbe>("TestProbe");
     TypeRegistry::Instance().RegisterComponent<TestOther>("TestOther");
+    TypeRegistry::Instance().RegisterComponent<TestRoster>("TestRoster");
+    TypeRegistry::Instance().RegisterMethod<TestOther>("Ping", &TestOther::Ping);
 }
 
 class PackFolder {
