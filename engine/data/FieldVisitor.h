@@ -124,6 +124,21 @@ protected:
     virtual void CallRecord(PersistentCall& /*call*/) {}
 };
 
+// A visitor that looks only at references: every plain value is passed over.
+class ReferenceVisitor : public FieldVisitor {
+protected:
+    void Primitive(bool&) override {}
+    void Primitive(int&) override {}
+    void Primitive(float&) override {}
+    void Primitive(std::string&) override {}
+    void Primitive(Vector2&) override {}
+    void Primitive(Vector3&) override {}
+    void Primitive(Color&) override {}
+    void Primitive(AnimationCurve&) override {}
+    void Primitive(Gradient&) override {}
+    void EnumValue(int&, const EnumInfo&) override {}
+};
+
 namespace detail {
 template <class T>
 struct IsVector : std::false_type {};

@@ -30,7 +30,7 @@ void LogProblems(const std::string& what, const ContentReport& report) {
 
 // The asset and template targets of a component's fields, by the names the writer gives them, so
 // the copy can point at the same ones without looking them up in a pack.
-class TargetCollector final : public FieldVisitor {
+class TargetCollector final : public ReferenceVisitor {
 public:
     std::map<std::string, Asset*, std::less<>> assets;
     std::map<std::string, const SceneTemplate*, std::less<>> templates;
@@ -38,16 +38,6 @@ public:
 protected:
     bool BeginField(const char*) override { return true; }
     void EndField() override {}
-    void Primitive(bool&) override {}
-    void Primitive(int&) override {}
-    void Primitive(float&) override {}
-    void Primitive(std::string&) override {}
-    void Primitive(Vector2&) override {}
-    void Primitive(Vector3&) override {}
-    void Primitive(Color&) override {}
-    void Primitive(AnimationCurve&) override {}
-    void Primitive(Gradient&) override {}
-    void EnumValue(int&, const EnumInfo&) override {}
     void AssetValue(AssetSlot& slot) override {
         if (Asset* asset = slot.Get()) assets[asset->Name()] = asset;
     }

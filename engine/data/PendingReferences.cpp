@@ -51,7 +51,7 @@ private:
 
 // Walks an owner's fields, tracking each field's path as the reader names it, and points the
 // references queued for that path at the field.
-class Relocator final : public FieldVisitor {
+class Relocator final : public ReferenceVisitor {
 public:
     Relocator(PendingReferences& pending, const void* owner)
         : assets_(pending.assets, owner),
@@ -77,16 +77,6 @@ protected:
         return true;
     }
     void EndField() override { paths_.pop_back(); }
-    void Primitive(bool&) override {}
-    void Primitive(int&) override {}
-    void Primitive(float&) override {}
-    void Primitive(std::string&) override {}
-    void Primitive(Vector2&) override {}
-    void Primitive(Vector3&) override {}
-    void Primitive(Color&) override {}
-    void Primitive(AnimationCurve&) override {}
-    void Primitive(Gradient&) override {}
-    void EnumValue(int&, const EnumInfo&) override {}
     void AssetValue(AssetSlot& slot) override {
         assets_.At(paths_.back(), [&](PendingAsset& entry) { entry.slot = slot.Clone(); });
     }
