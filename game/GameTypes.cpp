@@ -4,6 +4,7 @@
 #include "game/character/CharacterTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/guide/GuideTypes.h"
+#include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/speech/SpeechTypes.h"
 
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
         RegisterScreensTypes();
         RegisterAnimTypes();
         RegisterGuideTypes();
+        RegisterResearchTypes();
         return true;
     }();
     (void)registered;
