@@ -37,6 +37,8 @@ struct ValueCase {
     bool ambiguous;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 class ExportValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(ExportValues, ReadBackAsWritten) {
@@ -90,6 +92,8 @@ struct RefusedCase {
     std::size_t line;
     const char* problem;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedExport : public ::testing::TestWithParam<RefusedCase> {};
 

@@ -165,6 +165,19 @@ TEST_F(MergeTool, AFileInAnotherLayoutIsRefusedWithItsLineAndTheRestMerged) {
     EXPECT_EQ(DatabaseRows(dir / "study.sqlite").size(), 3u);
 }
 
+TEST_F(MergeTool, AnAmbiguousRowIsMergedAndReported) {
+    // The pre answer ends in `",`, so the line also splits with the question ending there.
+    std::ofstream(dir / "data-x-2021-03-04.csv")
+        << "id,date,session_id,chapter,user_id,question,pre_answer,post_answer,time_played\n"
+           "\"1\",\"2021-03-04 15:06:07\",\"s1\",\"c\",\"u1\",\"q\",\"say \",\",\"b\",\"1\",\n\n";
+    const Result run = Merge({(dir / "data-x-2021-03-04.csv").string(), "--out", (dir / "study").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr((dir / "data-x-2021-03-04.csv").string() +
+                                   ":2: a value holds \",\" beside a double quote, so this line splits into nine "
+                                   "fields in more than one way"));
+    EXPECT_EQ(DatabaseRows(dir / "study.sqlite").size(), 1u);
+}
+
 TEST_F(MergeTool, AFileNotNamedAsAnExportIsRefused) {
     fs::copy_file(ORIGINAL, dir / "answers.csv");
     const Result run = Merge({(dir / "answers.csv").string(), "--out", (dir / "study").string()});
