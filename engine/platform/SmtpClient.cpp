@@ -7,10 +7,13 @@
 #include <ctime>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -130,8 +133,24 @@ struct SmtpClient::Transfer {
     curl_slist* recipients = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // The sockets curl has open for this transfer.
+    std::vector<curl_socket_t> sockets;
+
+    static curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+        const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd != CURL_SOCKET_BAD) static_cast<Transfer*>(self)->sockets.push_back(fd);
+        return fd;
+    }
+    static int CloseSocket(void* self, curl_socket_t fd) {
+        std::erase(static_cast<Transfer*>(self)->sockets, fd);
+        return ::close(fd);
+    }
 
     ~Transfer() {
+        // Closing an SMTP connection, curl sends QUIT and waits for the answer, however long the
+        // server takes (a silent one: the whole timeout). The mail is done with or abandoned by
+        // now, so the sockets are shut first: curl's QUIT fails at once and nothing waits.
+        for (const curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
         if (multi && easy) curl_multi_remove_handle(multi, easy);
         if (easy) curl_easy_cleanup(easy);
         if (mime) curl_mime_free(mime);
@@ -185,6 +204,10 @@ void SmtpClient::Start(const SmtpServerSettings& server, const SmtpMessage& mess
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(server.totalTimeoutSeconds * 1000)));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, Transfer::OpenSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, Transfer::CloseSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, transfer.get());
     if (server.logConversation) {
         curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, TraceConversation);
         curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Json.h"
@@ -42,6 +43,29 @@ inline void RunProgram(const std::vector<std::string>& command, const std::files
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(command[0] + " " + command[1] + " failed; see " + errors.string());
+}
+
+// Standard base64 with padding, to look for encoded credentials in logs.
+inline std::string Base64(std::string_view bytes) {
+    static const char* const ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned value = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) value |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) value |= static_cast<unsigned char>(bytes[i + 2]);
+        out += ALPHABET[(value >> 18) & 63];
+        out += ALPHABET[(value >> 12) & 63];
+        out += i + 1 < bytes.size() ? ALPHABET[(value >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? ALPHABET[value & 63] : '=';
+    }
+    return out;
+}
+
+// The forms of a password that must never reach a log: as it is, in base64, and inside an AUTH PLAIN
+// or AUTH LOGIN exchange.
+inline std::vector<std::string> SecretForms(const std::string& user, const std::string& password) {
+    return {password, Base64(password), Base64(std::string(1, '\0') + user + '\0' + password),
+            Base64(user + '\0' + user + '\0' + password)};
 }
 
 class TestCertificates {
