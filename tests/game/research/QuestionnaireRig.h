@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/SceneObject.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/SceneTemplate.h"
 #include "engine/data/TemplateRef.h"
+#include "engine/platform/Json.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/widgets/Button.h"
@@ -46,34 +45,27 @@ struct UIQuestionnaireAccess {
 
 namespace researchtest {
 
-inline nlohmann::json Rect(const char* name, nlohmann::json components = nlohmann::json::array(),
-                           nlohmann::json children = nlohmann::json::array()) {
-    return {{"name", name}, {"transform", {{"type", "RectTransform"}}}, {"components", components}, {"children", children}};
-}
-
 // The question widget: choices "Choices/Choice<i>" with a checkmark "Check" and a caption "Label".
 inline nlohmann::json QuestionTemplateContent() {
-    nlohmann::json choices = nlohmann::json::array();
-    nlohmann::json toggles = nlohmann::json::array();
-    nlohmann::json labels = nlohmann::json::array();
-    for (int i = 0; i < 3; ++i) {
-        const std::string path = "Choices/Choice" + std::to_string(i);
-        toggles.push_back(path);
-        labels.push_back(path + "/Label");
-        nlohmann::json toggle = Rect("", nlohmann::json::array({{{"type", "Toggle"}, {"_isOn", false},
-                                                                 {"_group", "Choices"}, {"_graphic", path + "/Check"}}}),
-                                     nlohmann::json::array({Rect("Check", nlohmann::json::array({{{"type", "Image"}}})),
-                                                            Rect("Label", nlohmann::json::array({{{"type", "Text"}}}))}));
-        toggle["name"] = "Choice" + std::to_string(i);
-        choices.push_back(toggle);
+    std::string choices;
+    for (const char* i : {"0", "1", "2"}) {
+        const std::string path = std::string("Choices/Choice") + i;
+        choices += std::string(choices.empty() ? "" : ",") + R"({"name": "Choice)" + i +
+                   R"(", "transform": {"type": "RectTransform"},
+            "components": [{"type": "Toggle", "_isOn": false, "_group": "Choices", "_graphic": ")" + path + R"(/Check"}],
+            "children": [{"name": "Check", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]},
+                         {"name": "Label", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]}]})";
     }
-    return Rect("Question",
-                nlohmann::json::array({{{"type", "UIQuestion"}, {"_toggleGroup", "Choices"}, {"_questionText", "Text"},
-                                        {"_inputField", "Input"}, {"_toggleChoices", toggles}, {"_choiceLabels", labels}}}),
-                nlohmann::json::array({Rect("Text", nlohmann::json::array({{{"type", "Text"}}})),
-                                       Rect("Input", nlohmann::json::array({{{"type", "InputField"}}})),
-                                       Rect("Choices", nlohmann::json::array({{{"type", "ToggleGroup"}, {"_allowSwitchOff", true}}}),
-                                            choices)}));
+    return nlohmann::json::parse(R"({"name": "Question", "transform": {"type": "RectTransform"},
+        "components": [{"type": "UIQuestion", "_toggleGroup": "Choices", "_questionText": "Text", "_inputField": "Input",
+                        "_toggleChoices": ["Choices/Choice0", "Choices/Choice1", "Choices/Choice2"],
+                        "_choiceLabels": ["Choices/Choice0/Label", "Choices/Choice1/Label", "Choices/Choice2/Label"]}],
+        "children": [
+            {"name": "Text", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]},
+            {"name": "Input", "transform": {"type": "RectTransform"}, "components": [{"type": "InputField"}]},
+            {"name": "Choices", "transform": {"type": "RectTransform"},
+             "components": [{"type": "ToggleGroup", "_allowSwitchOff": true}], "children": [)" +
+                                 choices + "]}]}");
 }
 
 inline QuestionSet MultipleChoice(const std::string& text, const std::vector<std::pair<std::string, bool>>& choices) {
@@ -129,8 +121,8 @@ public:
         return *made.GetComponent<UIQuestion>();
     }
 
-    // The screen on a root of its own, started (its first frame has run).
-    UIQuestionnaireRandomized& Screen(const std::string& name = "Questionnaire") {
+    // The screen on a root of its own, started (its first frame has run) unless start is false.
+    UIQuestionnaireRandomized& Screen(const std::string& name = "Questionnaire", bool start = true) {
         engine::SceneObject& root = runner.CreateObject(name);
         root.SetActive(false);
         root.ReplaceTransform<engine::RectTransform>().SetSizeDelta({1280, 720});
@@ -143,7 +135,7 @@ public:
         canvas.SetActive(false);
         UIQuestionnaireAccess::Author(made, set, engine::TemplateRef("ui/question", &questionTemplate), root);
         root.SetActive(true);
-        runner.Step();
+        if (start) runner.Step();
         return made;
     }
 
