@@ -1,7 +1,7 @@
 #pragma once
 // Something the player must have done before the post questionnaire (a content asset): completed
 // by the content that names it (a dilemma answered, a video that played to its end, a minigame
-// left). The game has no questionnaire screen yet, so nothing reads or clears it.
+// left). The questionnaire screen clears it when it starts and reads it on every map opening.
 #include "engine/data/Asset.h"
 #include "engine/data/EnumInfo.h"
 
