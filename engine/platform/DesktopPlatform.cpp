@@ -1,7 +1,16 @@
 #include "engine/platform/DesktopPlatform.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/utsname.h>
+#include <unistd.h>
 
 #include "engine/base/Errors.h"
 
@@ -21,7 +30,69 @@ fs::path MadeAbsolute(const fs::path& path) {
     return error ? path : absolute;
 }
 
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
+    return line;
+}
+
+// 32 hexadecimal digits from the system's random source; "" when it gives none.
+std::string RandomIdentifier() {
+    unsigned char bytes[16];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return "";
+    static const char* const DIGITS = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes) {
+        text += DIGITS[byte >> 4];
+        text += DIGITS[byte & 15];
+    }
+    return text;
+}
+
 }  // namespace
+
+bool DesktopPlatform::IsNetworkReachable() const {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return false;
+    bool reachable = false;
+    for (const ifaddrs* entry = interfaces; entry && !reachable; entry = entry->ifa_next) {
+        const bool hasAddress =
+            entry->ifa_addr && (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+        reachable = hasAddress && (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING) &&
+                    !(entry->ifa_flags & IFF_LOOPBACK);
+    }
+    ::freeifaddrs(interfaces);
+    return reachable;
+}
+
+std::string DesktopPlatform::DeviceUniqueIdentifier() const {
+    if (!deviceIdentifier_.empty()) return deviceIdentifier_;
+    const fs::path file = AppDataPath() / DEVICE_ID_FILE_NAME;
+    std::string identifier = FirstLine(file);
+    if (identifier.empty()) {
+        const std::string made = RandomIdentifier();
+        // O_EXCL: of two first runs at once, one writes the file and both read it back.
+        const int fd = made.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const std::string line = made + "\n";
+            const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+            ::close(fd);
+            if (!written) ::unlink(file.c_str());
+        }
+        identifier = FirstLine(file);
+    }
+    deviceIdentifier_ = identifier;
+    return identifier;
+}
+
+std::string DesktopPlatform::DeviceModel() const {
+    const std::string product = FirstLine("/sys/class/dmi/id/product_name");
+    if (!product.empty()) return product;
+    utsname system{};
+    return ::uname(&system) == 0 ? std::string("Linux ") + system.machine : "";
+}
 
 fs::path DesktopPlatform::DefaultAppDataPath() {
     const fs::path dataHome = Environment("XDG_DATA_HOME");

@@ -2,8 +2,11 @@
 // The platform on a desktop Linux machine. The app data folder is the override when given, else
 // $XDG_DATA_HOME/crossway, else $HOME/.local/share/crossway; it is created at construction. The
 // preferences live in <app data>/prefs.json and the analytics events in <app data>/analytics.jsonl.
+// The device identifier is a random one made at the first ask and kept in <app data>/device-id; the
+// network counts as reachable while an interface other than loopback is up with an address.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/platform/FileAnalytics.h"
 #include "engine/platform/KeyValueStore.h"
@@ -16,6 +19,7 @@ public:
     static constexpr const char* APP_FOLDER_NAME = "crossway";
     static constexpr const char* PREFS_FILE_NAME = "prefs.json";
     static constexpr const char* ANALYTICS_FILE_NAME = "analytics.jsonl";
+    static constexpr const char* DEVICE_ID_FILE_NAME = "device-id";
 
     // Throws InvalidOperationError when the app data folder cannot be found or created.
     DesktopPlatform(std::optional<std::filesystem::path> appDataOverride, std::filesystem::path assetsPath);
@@ -28,12 +32,18 @@ public:
     std::filesystem::path AssetsPath() const override { return assets_; }
     KeyValueStore& Prefs() override { return prefs_; }
     Analytics& GetAnalytics() override { return analytics_; }
+    bool IsNetworkReachable() const override;
+    // "" when the file can be neither read nor made.
+    std::string DeviceUniqueIdentifier() const override;
+    // The machine's product name from the firmware tables, else "Linux " + the processor type.
+    std::string DeviceModel() const override;
 
 private:
     std::filesystem::path appData_;
     std::filesystem::path assets_;
     KeyValueStore prefs_;
     FileAnalytics analytics_;
+    mutable std::string deviceIdentifier_;
 };
 
 }  // namespace engine

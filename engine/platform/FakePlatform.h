@@ -2,8 +2,10 @@
 // The platform for tests and the headless harness: a fresh, uniquely named folder under the system
 // temp folder holds "data" (the app data folder) and "assets" (the default assets folder) and is
 // removed with everything in it when the platform is destroyed. Preferences stay in memory and
-// analytics events are captured.
+// analytics events are captured. The network is reachable and the device is "fake-device", a
+// "Fake Device", until a test says otherwise.
 #include <filesystem>
+#include <string>
 
 #include "engine/platform/AnalyticsCapture.h"
 #include "engine/platform/KeyValueStore.h"
@@ -23,6 +25,13 @@ public:
     void SetAssetsPath(std::filesystem::path assets) { assets_ = std::move(assets); }
     KeyValueStore& Prefs() override { return prefs_; }
     Analytics& GetAnalytics() override { return analytics_; }
+    bool IsNetworkReachable() const override { return networkReachable_; }
+    std::string DeviceUniqueIdentifier() const override { return deviceIdentifier_; }
+    std::string DeviceModel() const override { return deviceModel_; }
+
+    void SetNetworkReachable(bool reachable) { networkReachable_ = reachable; }
+    void SetDeviceUniqueIdentifier(std::string identifier) { deviceIdentifier_ = std::move(identifier); }
+    void SetDeviceModel(std::string model) { deviceModel_ = std::move(model); }
 
     AnalyticsCapture& AnalyticsEvents() { return analytics_; }
     // The temp folder that holds the data and assets folders.
@@ -33,6 +42,9 @@ private:
     std::filesystem::path assets_;
     KeyValueStore prefs_;
     AnalyticsCapture analytics_;
+    bool networkReachable_ = true;
+    std::string deviceIdentifier_ = "fake-device";
+    std::string deviceModel_ = "Fake Device";
 };
 
 }  // namespace engine

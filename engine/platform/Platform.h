@@ -4,6 +4,7 @@
 // or the test harness, not owned) so that engine and game code can reach it; a platform stops
 // being current when it is destroyed.
 #include <filesystem>
+#include <string>
 
 #include "engine/platform/Analytics.h"
 #include "engine/platform/KeyValueStore.h"
@@ -24,6 +25,15 @@ public:
     virtual std::filesystem::path AssetsPath() const = 0;
     virtual KeyValueStore& Prefs() = 0;
     virtual Analytics& GetAnalytics() = 0;
+
+    // Whether the device has a network connection beyond its own loopback; it says nothing of
+    // whether any one server answers.
+    virtual bool IsNetworkReachable() const = 0;
+    // This installation's identifier, the same in every run; "" when the platform has none. Text
+    // from outside the program: callers that build file names from it must clean it first.
+    virtual std::string DeviceUniqueIdentifier() const = 0;
+    // The device's model name as the platform reports it; "" when it reports none.
+    virtual std::string DeviceModel() const = 0;
 
     // Asks the program to end after the current frame (the game loop checks it every frame).
     void Quit() { quitRequested_ = true; }

@@ -2,8 +2,10 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "game/research/CatelogQuestionnaireSet.h"
+#include "game/research/DatabaseMailing.h"
 #include "game/research/LoginController.h"
 #include "game/research/LogoutController.h"
+#include "game/research/Mailing.h"
 #include "game/research/UIQuestion.h"
 #include "game/research/UIQuestionnaireRandomized.h"
 
@@ -28,4 +30,8 @@ void RegisterResearchTypes() {
 
     types.RegisterComponent<LogoutController>();
     types.RegisterMethod<&LogoutController::LogoutButton>();
+
+    types.RegisterComponent<DatabaseMailing>();
+    types.RegisterMethod<&DatabaseMailing::Sync>();
+    types.RegisterComponent<Pellaro::Utils::Mailing>();
 }

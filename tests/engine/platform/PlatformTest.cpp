@@ -114,6 +114,23 @@ TEST_F(DesktopPlatformTest, PrefsAndAnalyticsLiveInTheAppDataFolderAndTheOverrid
     EXPECT_TRUE(fs::is_directory(again.AppDataPath()));
 }
 
+// The identifier is made once per data folder, kept private, and read back by every later run.
+TEST_F(DesktopPlatformTest, TheDeviceIdentifierIsMadeOnceAndKeptInTheAppDataFolder) {
+    const fs::path data = folder / "data";
+    std::string first;
+    {
+        DesktopPlatform platform(data, assets);
+        first = platform.DeviceUniqueIdentifier();
+        EXPECT_EQ(platform.DeviceUniqueIdentifier(), first);
+        EXPECT_FALSE(platform.DeviceModel().empty());
+    }
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+    EXPECT_EQ(fs::status(data / "device-id").permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(DesktopPlatform(data, assets).DeviceUniqueIdentifier(), first);
+    EXPECT_NE(DesktopPlatform(folder / "other", assets).DeviceUniqueIdentifier(), first);
+}
+
 TEST_F(DesktopPlatformTest, AFolderThatCannotBeMadeNamesTheFolderAndTheOsError) {
     TempFolder::Write(folder / "file", "not a folder");
     const fs::path data = folder / "file" / "data";
