@@ -8,6 +8,7 @@
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "game/research/EmailInfo.h"
 #include "game/research/MailSettings.h"
@@ -158,7 +159,7 @@ void DatabaseMailing::FixedUpdate() {
     if (syncing_ && (!mailing_ || !mailing_->IsSending())) EndSync();
 
     const bool ready = !submitted && IsReady();
-    if (_sendMail && ready && !syncing_) Sync();
+    if (_sendMail && ready && !syncing_ && engine::Time::UnscaledTime() >= automaticSyncFrom_) Sync();
     if (updateButton) updateButton->SetInteractable(ready || alwaysAllowButton);
 }
 
@@ -233,6 +234,7 @@ void DatabaseMailing::OnMailDone(bool sent) {
         ShowLastUpdate();
     } else {
         engine::Log::Info("Failed to send mail.");
+        automaticSyncFrom_ = engine::Time::UnscaledTime() + RETRY_AFTER_FAILURE_SECONDS;
     }
     StartRoutine(Pellaro::Utils::Util::TryDelete(csvPath_.string(), DELETE_TRIES, DELETE_WAIT_SECONDS));
     csvPath_.clear();

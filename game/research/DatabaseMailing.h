@@ -38,6 +38,9 @@ public:
 
     static constexpr const char* KEY_LASTSYNC = "lastSync";
     static constexpr const char* MAIL_SUBJECT = "[PELLARO] Crossway Data";
+    // Real seconds the automatic check waits after a mail that did not go out, so a server that
+    // refuses (a wrong password, say) is not asked again every physics step; the button still works.
+    static constexpr double RETRY_AFTER_FAILURE_SECONDS = 300;
     // The value of lastSync before the first mail is known.
     static constexpr LocalTime MIN_DATE = std::chrono::local_days{std::chrono::year{1} / 1 / 1};
 
@@ -105,6 +108,8 @@ private:
 
     engine::Ref<Pellaro::Utils::Mailing> mailing_;
     bool syncing_ = false;
+    // Real time before which the automatic check does not start a sync.
+    double automaticSyncFrom_ = 0;
     // The sync under way: its open table, its file and the highest id it exported.
     std::unique_ptr<QuestionTable> table_;
     std::filesystem::path csvPath_;

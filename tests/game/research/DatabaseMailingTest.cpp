@@ -251,6 +251,9 @@ TEST_F(DatabaseMailingTest, AMailThatDoesNotGoOutKeepsEveryAnswer) {
         if (server) {
             EXPECT_TRUE(server->Mails().empty());
         }
+        // The automatic check waits before asking the server again.
+        screen.StepUntil([] { return false; }, 0.3);
+        EXPECT_EQ(screen.runner.Log().Count(LogLevel::Error, "Failed to send mail: "), 1);
         screen.ExpectNoSecretInTheLog(row.password);
         screen.ExpectNoSecretInTheLog();
     }
