@@ -173,9 +173,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            times_[run.run_name.function_name + "/" + run.run_name.args].push_back(
-                run.GetAdjustedRealTime() * ToMilliseconds(run.time_unit));
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            const double milliseconds = run.GetAdjustedRealTime() * ToMilliseconds(run.time_unit);
+            if (run.run_type == Run::RT_Iteration) {
+                times_[name].push_back(milliseconds);
+            } else if (run.aggregate_name == "median") {
+                medians_[name] = milliseconds;
+            }
         }
     }
 
@@ -206,7 +211,9 @@ private:
         return 1.0;
     }
 
+    // The run's own median when it reported aggregates, else the median of its repetitions.
     std::optional<double> Median(const std::string& name) const {
+        if (auto reported = medians_.find(name); reported != medians_.end()) return reported->second;
         auto found = times_.find(name);
         if (found == times_.end() || found->second.empty()) return std::nullopt;
         std::vector<double> sorted = found->second;
@@ -215,6 +222,7 @@ private:
     }
 
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
 };
 
 }  // namespace
