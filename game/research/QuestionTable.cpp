@@ -1,6 +1,8 @@
 #include "game/research/QuestionTable.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -13,9 +15,13 @@ constexpr const char* INSERT_QUESTION =
     "INSERT INTO questions (date, session_id, chapter, user_id, question, pre_answer, post_answer, time_played) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
-std::string WithoutLineBreaks(std::string text) {
-    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-    return text;
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Appends text to out without its '\r' and '\n'.
+void AppendWithoutLineBreaks(std::string& out, std::string_view text) {
+    const auto firstBreak = std::find_if(text.begin(), text.end(), IsLineBreak);
+    out.append(text.begin(), firstBreak);
+    std::copy_if(firstBreak, text.end(), std::back_inserter(out), [](char c) { return !IsLineBreak(c); });
 }
 
 }  // namespace
@@ -48,20 +54,30 @@ void QuestionTable::AddQuestions(const std::vector<QuestionDAO>& questions) {
 
 void QuestionTable::SaveTableAsCSV(const std::filesystem::path& path) {
     std::string text;
-    for (std::size_t i = 0; i < COLUMNS.size(); ++i) text += (i ? "," : "") + COLUMNS[i];
-    text += "\n";
+    for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
+        if (i) text += ',';
+        text += COLUMNS[i];
+    }
+    text += '\n';
     {
         Pellaro::SQLite::SQLiteReader reader = GetAllData(TABLE_NAME);
+        const int columns = GetNumOfCols();
         while (reader.Read()) {
             // The id as the 64-bit integer SQLite holds.
-            text += "\"" + std::to_string(reader.GetInt64(0)) + "\",";
-            for (int column = 1; column < GetNumOfCols(); ++column) {
-                text += "\"" + WithoutLineBreaks(reader.GetString(column)) + "\",";
+            char id[24];
+            const std::to_chars_result written = std::to_chars(std::begin(id), std::end(id), reader.GetInt64(0));
+            text += '"';
+            text.append(id, written.ptr);
+            text += "\",";
+            for (int column = 1; column < columns; ++column) {
+                text += '"';
+                AppendWithoutLineBreaks(text, reader.GetString(column));
+                text += "\",";
             }
-            text += "\n";
+            text += '\n';
         }
     }
-    text += "\n";
+    text += '\n';
     if (const std::optional<std::string> failure = Pellaro::SQLite::AtomicFile::Write(path, text)) {
         throw engine::InvalidOperationError("the answers cannot be exported to " + path.string() + ": " + *failure);
     }
