@@ -7,8 +7,12 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
+#include "engine/platform/AnalyticsCapture.h"
 #include "engine/testing/HeadlessRunner.h"
 #include "game/research/QuestionDAO.h"
 #include "game/research/QuestionTable.h"
@@ -139,6 +143,18 @@ struct Screen {
         secrets.insert(secrets.end(), {USER, FROM, TO});
         for (const engine::LogLine& line : runner.Log().Lines())
             for (const std::string& secret : secrets) EXPECT_EQ(line.message.find(secret), std::string::npos) << line.message;
+        // Nor in any analytics event the game sent meanwhile.
+        for (const engine::AnalyticsEvent& event : runner.Analytics().Events()) {
+            std::string text = event.name;
+            for (const auto& [key, value] : event.parameters) {
+                text += " " + key + "=";
+                std::visit([&text](const auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) text += v;
+                    else text += std::to_string(v);
+                }, value);
+            }
+            for (const std::string& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+        }
     }
 };
 
