@@ -118,7 +118,7 @@ void HorizontalLayoutGroup::LayoutNow() {
         const float left = x + (slots[i] - width) * alignX;
         const float top = _padding.top + (innerHeight - height) * alignY;
         RectTransform& rect = *child.rect;
-        const Vector2 pivot = rect.Pivot();
+        const Vector2 pivot = _childPivotsMove ? Vector2{0.5f, 0.5f} : rect.Pivot();
         rect.SetAnchorMin({0, 1});
         rect.SetAnchorMax({0, 1});
         rect.SetSizeDelta({width, height});
@@ -151,6 +151,7 @@ void HorizontalLayoutGroup::Fields(FieldVisitor& visitor) {
     visitor.Field("_childForceExpandHeight", _childForceExpandHeight);
     visitor.Field("_childControlWidth", _childControlWidth);
     visitor.Field("_childControlHeight", _childControlHeight);
+    visitor.Field("_childPivotsMove", _childPivotsMove);
 }
 
 }  // namespace engine

@@ -11,6 +11,10 @@
 // takes places the row by _childAlignment. Heights alike with the Height fields: a child is
 // stretched to the inner height when it is flexible, else given its preferred height, and placed
 // in the inner height by _childAlignment.
+//
+// Each child is placed whatever its pivot, unless _childPivotsMove: then a child is placed as if
+// its pivot were its centre, so moving a pivot by 1 moves the child by its own size (a row of
+// pages slides by their pivots).
 #include "engine/core/Behaviour.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/widgets/RectOffset.h"
@@ -40,6 +44,9 @@ public:
         _childControlHeight = height;
     }
 
+    bool ChildPivotsMove() const { return _childPivotsMove; }
+    void SetChildPivotsMove(bool moves) { _childPivotsMove = moves; }
+
     // Lays the children out now.
     void LayoutNow();
     // The width the row needs at the children's preferred sizes, padding included.
@@ -58,6 +65,7 @@ private:
     bool _childForceExpandHeight = true;
     bool _childControlWidth = true;
     bool _childControlHeight = true;
+    bool _childPivotsMove = false;
 };
 
 }  // namespace engine

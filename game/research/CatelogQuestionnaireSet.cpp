@@ -15,7 +15,7 @@ std::vector<QuestionSet> CatelogQuestionnaireSet::ExtractQuestions() const {
         if (alternatives.empty()) {
             throw engine::InvalidOperationError("Catelog, element " + std::to_string(i) + ", is missing questions.");
         }
-        const int k = engine::Random::Decisions().Range(0, static_cast<int>(alternatives.size()));
+        const int k = engine::Random::Draws().Range(0, static_cast<int>(alternatives.size()));
         QuestionSet& question = selected.emplace_back(alternatives[static_cast<size_t>(k)]);
         question.identifier = "q" + std::to_string(i) + "_" + std::to_string(k);
     }

@@ -14,9 +14,9 @@ public:
     std::vector<QuestionnaireRequirement*> requirements;
     std::vector<QuestionSetCatelog> questionCatelogs;
 
-    // One question per catalogue, in catalogue order, each drawn uniformly from engine::Random's
-    // decisions stream with its identifier set to "q<catalogue>_<alternative>". Throws
-    // InvalidOperationError "Catelog, element <i>, is missing questions." for an empty catalogue.
+    // One question per catalogue, in catalogue order, each drawn uniformly from engine::Random::Draws
+    // (so the dilemma offers do not move) with its identifier set to "q<catalogue>_<alternative>".
+    // Throws InvalidOperationError "Catelog, element <i>, is missing questions." for an empty catalogue.
     std::vector<QuestionSet> ExtractQuestions() const;
 
     void Fields(engine::FieldVisitor& visitor) override;

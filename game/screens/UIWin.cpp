@@ -10,6 +10,7 @@
 #include "game/core/ApplicationController.h"
 #include "game/core/GameAnalytics.h"
 #include "game/core/GameManager.h"
+#include "game/research/UIQuestionnaireRandomized.h"
 #include "game/speech/AudioController.h"
 #include "game/speech/TextWithSpeech.h"
 
@@ -157,13 +158,23 @@ void UIWin::ExitGame() {
 }
 
 engine::Routine UIWin::ExitGameRoutine() {
-    engine::Time::SetTimeScale(1);
     SendChoice("Select New Chapter");
-    // The post questionnaire comes first once the game has a questionnaire screen; until then the
-    // new game starts at once.
-    engine::Log::Info("No questionnaire screen in the game: starting a new game without the post questionnaire");
+    const engine::Ref<UIQuestionnaireRandomized> questionnaire = UIQuestionnaireRandomized::Instance;
+    if (!questionnaire) {
+        engine::Log::Info("No questionnaire screen in the game: starting a new game without the post questionnaire");
+    }
+    // The game stays paused under the post questionnaire (its pages run on real time), so nothing
+    // left of the chapter -- an answer's map opening, which may raise PostQuestionnaire again and
+    // rebuild the pages -- runs under it. A questionnaire already running (the pre one closing)
+    // is let finish first; one that cannot store its answers stays open for another try.
+    while (questionnaire && !questionnaire->submitted) {
+        if (questionnaire->CurrentGroup() == QuestionnaireGroup::None && !questionnaire->RoutineRunning()) {
+            Crossway::GameManager::OnGameEvent.Invoke(Crossway::GameEvent::PostQuestionnaire);
+        }
+        co_await engine::NextFrame();
+    }
+    engine::Time::SetTimeScale(1);
     ApplicationController::StartNewGame();
-    co_return;
 }
 
 void UIWin::SendChoice(const char* buttonChoice) const {

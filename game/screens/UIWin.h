@@ -7,9 +7,9 @@
 // length in real time, then offers to continue (a win only) or to choose a new chapter.
 // Leaving sends "won/lose" and sets the time scale back to 1.
 //
-// A new chapter waits for the post questionnaire when that screen is part of the game; the game
-// has no questionnaire screen yet, so a new game starts at once (ApplicationController::StartNewGame)
-// and the log says so.
+// A new chapter first runs the post questionnaire (UIQuestionnaireRandomized::Instance) with the
+// game still paused and starts the new game (ApplicationController::StartNewGame) once it is
+// submitted; without a questionnaire screen, or after it was submitted, the new game starts at once.
 #include <string>
 
 #include "engine/animation/Animator.h"

@@ -71,7 +71,14 @@ TEST(RandomTest, DecisionsAreSeededByInitStateAndUntouchedByDecorationDraws) {
         EXPECT_EQ(interleaved, decisions);
     }
     Random::InitState(7);
-    EXPECT_NE(Draws(Random::Source(), 20), Draws(Random::Decisions(), 20)) << "one seed, two unrelated streams";
+    const std::vector<float> decoration = Draws(Random::Source(), 20);
+    const std::vector<float> draws = Draws(Random::Draws(), 20);
+    EXPECT_NE(decoration, decisions) << "one seed, unrelated streams";
+    EXPECT_NE(draws, decisions);
+    EXPECT_NE(draws, decoration);
+    EXPECT_EQ(Draws(Random::Decisions(), 20), decisions) << "once-a-run draws leave the decisions where they were";
+    Random::InitState(7);
+    EXPECT_EQ(Draws(Random::Draws(), 20), draws) << "InitState reseeds the draws source too";
 }
 
 TEST(RandomTest, IntRangeIncludesMinExcludesMax) {

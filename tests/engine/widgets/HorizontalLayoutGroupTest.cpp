@@ -98,5 +98,30 @@ TEST(HorizontalLayoutGroupTest, TheLayoutIsStableFrameAfterFrame) {
     EXPECT_NEAR(group.PreferredWidth(), 50, 1e-4);
 }
 
+// A row of pages that slides: each child keeps its slot at a centred pivot, and a pivot moved by 1
+// moves the child by its width; without the setting the slot wins.
+TEST(HorizontalLayoutGroupTest, MovedPivotsSlideTheChildrenOnlyWhenSet) {
+    for (const bool moves : {true, false}) {
+        SCOPED_TRACE(moves ? "pivots move" : "slots win");
+        UiTestScene scene;
+        SceneObject& row = scene.Box("row", {400, 300}, {300, 100});
+        auto& group = row.AddComponent<HorizontalLayoutGroup>();
+        group.SetChildControl(false, false);
+        group.SetChildForceExpand(false, false);
+        group.SetChildPivotsMove(moves);
+        SceneObject& first = scene.Box("first", {400, 300}, {50, 40}, &row);
+        SceneObject& second = scene.Box("second", {400, 300}, {50, 40}, &row);
+        scene.runner.Step();
+        EXPECT_NEAR(BoxOf(first).left, 250, 1e-3);
+        EXPECT_NEAR(BoxOf(second).left, 300, 1e-3);
+        for (SceneObject* child : {&first, &second}) {
+            dynamic_cast<RectTransform&>(child->GetTransform()).SetPivot({1.5f, 0.5f});
+        }
+        scene.runner.Step(2);
+        EXPECT_NEAR(BoxOf(first).left, moves ? 200 : 250, 1e-3);
+        EXPECT_NEAR(BoxOf(second).left, moves ? 250 : 300, 1e-3);
+    }
+}
+
 }  // namespace
 }  // namespace engine

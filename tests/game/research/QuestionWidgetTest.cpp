@@ -1,6 +1,7 @@
 // The question set's draw and the widget of one question.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -40,6 +41,12 @@ TEST_F(QuestionWidgetTest, ExtractQuestionsDrawsOneAlternativePerCatalogueAndNam
     engine::Random::Source().Value();
     const std::vector<QuestionSet> again = set.ExtractQuestions();
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].identifier, again[i].identifier);
+
+    engine::Random::InitState(7);
+    const std::uint32_t decision = engine::Random::Decisions().NextUInt();
+    engine::Random::InitState(7);
+    set.ExtractQuestions();
+    EXPECT_EQ(engine::Random::Decisions().NextUInt(), decision) << "drawing the questions moves no dilemma offer";
 }
 
 TEST_F(QuestionWidgetTest, AnEmptyCatalogueIsNamedByItsIndex) {

@@ -1,6 +1,7 @@
 #include "tests/game/screens/QuizWinRig.h"
 
 #include "engine/particles/ParticleSystem.h"
+#include "tests/game/research/QuestionnaireRig.h"
 
 namespace quizwintest {
 namespace {
@@ -18,6 +19,57 @@ protected:
     bool RunUntilChoice() {
         return runner.RunUntil([this] { return Shown("Chapter"); }, 10);
     }
+    // Family from 10 to 0: the overlay offers only the new chapter.
+    void LoseFamily() {
+        SetValue(GameValueType::Family, 10);
+        GameManager::UpdateGameValue(-10, GameValueType::Family);
+        ASSERT_TRUE(RunUntilChoice());
+    }
+    // The application controller a new game needs; returns its loading screen.
+    engine::SceneObject& AddApplication() {
+        engine::SceneManager::SetPack(pack.get());
+        engine::SceneObject& app = runner.CreateObject("App");
+        app.SetActive(false);
+        ApplicationController& controller = app.AddComponent<ApplicationController>();
+        engine::SceneObject& loading = runner.CreateObject("Loading", &app);
+        loading.SetActive(false);
+        controller.loadingScreen.Reset(&loading);
+        controller.LoadingSlider.Reset(&runner.CreateObject("Bar", &loading).AddComponent<engine::Image>());
+        app.SetActive(true);
+        runner.Step();
+        return loading;
+    }
+    // A started questionnaire screen asking one question before and after play, storing in the
+    // build's prepared database.
+    UIQuestionnaireRandomized& AddQuestionnaire() {
+        runner.Platform().SetAssetsPath(CROSSWAY_CONTENT_DIR);
+        questionnaireSet.SetIdentity("research/questionnaire", "CatelogQuestionnaireSet");
+        questionnaireSet.questionCatelogs = {researchtest::Catalogue(
+            researchtest::BOTH, {researchtest::MultipleChoice("Who helps?", {{"Mum", true}, {"Nobody", false}})})};
+        engine::SceneObject& root = runner.CreateObject("Questionnaire");
+        root.SetActive(false);
+        root.ReplaceTransform<engine::RectTransform>().SetSizeDelta({1280, 720});
+        UIQuestionnaireRandomized& screen = root.AddComponent<UIQuestionnaireRandomized>();
+        engine::SceneObject& panel = RectChild("Canvas", root);
+        RectChild("Holder", panel);
+        RectChild("Progress", panel).AddComponent<engine::Text>();
+        RectChild("Message", panel).AddComponent<engine::Text>();
+        for (const char* button : {"Finish", "Next", "Previous"}) RectChild(button, panel).AddComponent<engine::Button>();
+        panel.SetActive(false);
+        UIQuestionnaireAccess::Author(screen, questionnaireSet, engine::TemplateRef("ui/question", &questionTemplate), root);
+        root.SetActive(true);
+        runner.Step();
+        return screen;
+    }
+    engine::SceneObject& RectChild(const char* name, engine::SceneObject& parent) {
+        engine::SceneObject& object = runner.CreateObject(name, &parent);
+        object.ReplaceTransform<engine::RectTransform>();
+        return object;
+    }
+
+    CatelogQuestionnaireSet questionnaireSet;
+    engine::SceneTemplate questionTemplate{"ui/question", "templates/ui/question.json",
+                                           researchtest::QuestionTemplateContent()};
 };
 
 // Only a change whose requested value is exactly 100 or 0 starts the overlay.
@@ -142,21 +194,10 @@ TEST_F(WinOverlayTest, ContinueResumesTheGameAndTheOverlayCanComeBackForAnotherV
 
 TEST_F(WinOverlayTest, ANewChapterWithoutAQuestionnaireScreenStartsANewGameAtOnce) {
     Begin();
-    engine::SceneManager::SetPack(pack.get());
-    engine::SceneObject& app = runner.CreateObject("App");
-    app.SetActive(false);
-    ApplicationController& controller = app.AddComponent<ApplicationController>();
-    engine::SceneObject& loading = runner.CreateObject("Loading", &app);
-    loading.SetActive(false);
-    controller.loadingScreen.Reset(&loading);
-    controller.LoadingSlider.Reset(&runner.CreateObject("Bar", &loading).AddComponent<engine::Image>());
-    app.SetActive(true);
-    runner.Step();
+    engine::SceneObject& loading = AddApplication();
     runner.Platform().Prefs().SetString("userId", "user-1");
 
-    SetValue(GameValueType::Family, 10);
-    GameManager::UpdateGameValue(-10, GameValueType::Family);
-    ASSERT_TRUE(RunUntilChoice());
+    LoseFamily();
     ButtonAt("Win/Panel/Chapter").Press();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     const auto& sent = runner.Analytics().Last();
@@ -170,6 +211,44 @@ TEST_F(WinOverlayTest, ANewChapterWithoutAQuestionnaireScreenStartsANewGameAtOnc
     ASSERT_TRUE(runner.RunUntil([&] { return !loading.ActiveSelf(); }, 5));
     EXPECT_EQ(engine::SceneManager::Instance().ActiveSceneName(), "Intro");
     EXPECT_FALSE(GameManager::Instance) << "the old game is gone";
+}
+
+// The post questionnaire runs over the paused game, raised once; the new game starts once it is
+// submitted.
+TEST_F(WinOverlayTest, ANewChapterRunsThePostQuestionnaireFirstThenStartsANewGame) {
+    Begin();
+    engine::SceneObject& loading = AddApplication();
+    UIQuestionnaireRandomized& screen = AddQuestionnaire();
+
+    LoseFamily();
+    ButtonAt("Win/Panel/Chapter").Press();
+    runner.Step();
+    EXPECT_EQ(screen.CurrentGroup(), QuestionnaireGroup::Post);
+    runner.RunFor(3);
+    EXPECT_EQ(Count(GameEvent::PostQuestionnaire), 1) << "raised once while it is open";
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the game waits under the questionnaire";
+    EXPECT_FALSE(loading.ActiveSelf());
+    ASSERT_EQ(screen.QuestionUIs().size(), 1u);
+    researchtest::QuestionnaireRig::ChoiceNamed(*screen.QuestionUIs()[0], "Mum").SetIsOn(true);
+    screen.Finish();
+    runner.Step();
+    EXPECT_TRUE(loading.ActiveSelf()) << "the new game starts once the answers are stored";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    ASSERT_TRUE(runner.RunUntil([&] { return !loading.ActiveSelf(); }, 5));
+    EXPECT_EQ(engine::SceneManager::Instance().ActiveSceneName(), "Intro");
+    EXPECT_FALSE(UIQuestionnaireRandomized::Instance) << "the next game draws a new selection";
+}
+
+TEST_F(WinOverlayTest, ANewChapterAfterThePostQuestionnaireWasSubmittedStartsANewGameAtOnce) {
+    Begin();
+    engine::SceneObject& loading = AddApplication();
+    AddQuestionnaire().submitted = true;
+
+    LoseFamily();
+    ButtonAt("Win/Panel/Chapter").Press();
+    EXPECT_EQ(Count(GameEvent::PostQuestionnaire), 0);
+    EXPECT_TRUE(loading.ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 }  // namespace
