@@ -115,9 +115,16 @@ def main():
         server.stdin.close()
         server.wait(timeout=10)
 
-    for secret in (PASSWORD, base64.b64encode(("\0%s\0%s" % (USER, PASSWORD)).encode()).decode()):
+    # Neither the log nor any file the game keeps (analytics, preferences, the database) holds the
+    # password, or the base64 form AUTH PLAIN sends.
+    secrets = (PASSWORD, base64.b64encode(("\0%s\0%s" % (USER, PASSWORD)).encode()).decode())
+    for secret in secrets:
         if secret in game.stdout:
             fail("the game's output holds the SMTP password")
+        for name in os.listdir(data):
+            with open(os.path.join(data, name), "rb") as kept:
+                if secret.encode() in kept.read():
+                    fail("the game's file %s holds the SMTP password" % name)
 
     received = sorted(glob.glob(os.path.join(mails, "mail-*.json")))
     if len(received) != 1:

@@ -230,25 +230,31 @@ TEST_F(DatabaseMailingTest, AMailThatDoesNotGoOutKeepsEveryAnswer) {
     struct Row {
         const char* name;
         const char* mode;  // the test server's mode; nullptr: nothing listens
-        bool untrusted = false;
+        bool untrusted = false;  // certificate from a CA the client does not trust
+        bool otherName = false;  // certificate for another host name
         const char* password = PASSWORD;
         const char* reason = "";
         int minimumFrames = 1;
     };
     const Row rows[] = {
-        {"wrong password", "normal", false, "not-the-password", "Login denied"},
-        {"untrusted certificate", "normal", true, PASSWORD, "SSL certificate problem"},
-        {"server not listening", nullptr, false, PASSWORD, "Couldn't connect to server"},
+        {"wrong password", "normal", false, false, "not-the-password", "Login denied"},
+        {"untrusted certificate", "normal", true, false, PASSWORD, "SSL certificate problem"},
+        {"certificate for another host", "normal", false, true, PASSWORD, "no alternative certificate subject name matches"},
+        {"server not listening", nullptr, false, false, PASSWORD, "Couldn't connect to server"},
+        {"server without STARTTLS", "no-starttls", false, false, PASSWORD, "STARTTLS not supported"},
         // 1 s of connect timeout at about 2 ms a frame.
-        {"server that never answers", "silent", false, PASSWORD, "Operation timed out after", 100},
-        {"connection dropped during DATA", "drop-data", false, PASSWORD, "response reading failed"},
+        {"server that never answers", "silent", false, false, PASSWORD, "Operation timed out after", 100},
+        {"connection dropped during DATA", "drop-data", false, false, PASSWORD, "response reading failed"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::optional<SmtpTestServer> server;
         if (row.mode) {
-            server.emplace(row.mode, row.untrusted ? certificates->untrustedCert : certificates->serverCert,
-                           row.untrusted ? certificates->untrustedKey : certificates->serverKey, USER, PASSWORD);
+            const auto& cert = row.untrusted ? certificates->untrustedCert
+                               : row.otherName ? certificates->otherNameCert : certificates->serverCert;
+            const auto& key = row.untrusted ? certificates->untrustedKey
+                              : row.otherName ? certificates->otherNameKey : certificates->serverKey;
+            server.emplace(row.mode, cert, key, USER, PASSWORD);
         }
         Screen screen;
         screen.WriteSettings(server ? server->Port() : SmtpTestServer::UnusedPort(), row.password, certificates->caFile);
