@@ -8,6 +8,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/MainCamera.h"
 #include "game/guide/UIInfoWindow.h"
+#include "game/research/DatabaseMailing.h"
+#include "game/research/UIQuestionnaireRandomized.h"
 #include "game/screens/DilemmaSelectionDrag.h"
 #include "game/screens/DilemmaUI.h"
 #include "game/screens/MapUI.h"
@@ -44,6 +46,8 @@ void GameStatics::Reset() {
     VideoManager::Instance = nullptr;
     MainCharacterController::ResetStatics();
     UIInfoWindow::ResetStatics();
+    UIQuestionnaireRandomized::Instance = nullptr;
+    DatabaseMailing::ResetStatics();
 }
 
 }  // namespace Crossway
