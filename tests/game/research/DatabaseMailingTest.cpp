@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -268,6 +269,8 @@ TEST_F(DatabaseMailingTest, AMailThatDoesNotGoOutKeepsEveryAnswer) {
         EXPECT_GE(screen.framesWhileSyncing, row.minimumFrames);
         // A sync that blocked the frame would hold one for the whole connect timeout (1 s).
         EXPECT_LT(screen.longestFrame, seconds(1));
+        std::printf("%s: %d frames while the mail was on its way, the longest %.1f ms\n", row.name,
+                    screen.framesWhileSyncing, duration<double, std::milli>(screen.longestFrame).count());
         EXPECT_FALSE(fs::exists(screen.Csv()));
         EXPECT_EQ(screen.Rows(), 3);
         EXPECT_FALSE(DatabaseMailing::submitted);
