@@ -253,6 +253,17 @@ TEST(Demonstration, OnChoiceSelectStartsItOverAndWithoutAButtonItWarns) {
     EXPECT_TRUE(rig.runner.Log().Contains(engine::LogLevel::Warning, "has no PlayAnimationButton"));
 }
 
+TEST(Demonstration, WithoutBothPerformersItSaysWhatTheTemplateNeeds) {
+    DemoRig rig;
+    engine::SceneObject& root = rig.AddRect("Demonstration").Owner();
+    root.AddComponent<PlayAnimationButton>().playWashingHands = true;
+    rig.AddRect("OnlyChild", {0, 0}, &root);
+    rig.runner.Step();
+    EXPECT_TRUE(rig.runner.Log().Contains(engine::LogLevel::Error,
+                                          "needs two children, the mother figure first and the girl second; it has 1"))
+        << rig.LogText();
+}
+
 // The bundled demonstrations from a pack of their own with their pictures and clips.
 class BundledDemonstration : public ::testing::Test, protected AnimRig {
 protected:
