@@ -25,8 +25,10 @@ engine::Color Between(const engine::Color& from, const engine::Color& to, float 
 
 void PlayAnimationButton::Start() {
     if (Owner().ChildCount() < 2) {
-        throw engine::InvalidOperationError("the PlayAnimationButton on '" + Path() + "' needs two children, the mother figure first and the girl second; it has " +
-                                            std::to_string(Owner().ChildCount()));
+        throw engine::InvalidOperationError(
+            "the PlayAnimationButton on '" + Path() +
+            "' needs two children, the mother figure first and the girl second; it has " +
+            std::to_string(Owner().ChildCount()));
     }
     mom.Reset(&Owner().Child(0));
     girl.Reset(&Owner().Child(1));
@@ -39,7 +41,8 @@ void PlayAnimationButton::Start() {
     } else {
         engine::Log::Warning("PlayAnimationButton on '" + Path() +
                              "' has no demonstration flag set, so nobody performs: set one of playWashingHands, "
-                             "playAvoidHugging, playFeelingSick (the girl), playAvoidTouchingFace, playCoughInArm (the mother)");
+                             "playAvoidHugging, playFeelingSick (the girl), playAvoidTouchingFace, playCoughInArm "
+                             "(the mother)");
     }
     if (!currentAnimationClip) {
         engine::Log::Warning("PlayAnimationButton on '" + Path() +

@@ -132,8 +132,12 @@ TEST(Demonstration, TheFlagsChooseWhoPerformsAndOnlyThePerformerFadesAndPlays) {
 
         EXPECT_EQ(button.mom.Get(), rig.mom.object);
         EXPECT_EQ(button.girl.Get(), rig.girl.object);
-        const Performer* performer = c.performer == Who::Girl ? &rig.girl : c.performer == Who::Mother ? &rig.mom : nullptr;
-        const Performer* other = c.performer == Who::Girl ? &rig.mom : c.performer == Who::Mother ? &rig.girl : nullptr;
+        const Performer* performer = c.performer == Who::Girl     ? &rig.girl
+                                     : c.performer == Who::Mother ? &rig.mom
+                                                                  : nullptr;
+        const Performer* other = c.performer == Who::Girl     ? &rig.mom
+                                 : c.performer == Who::Mother ? &rig.girl
+                                                              : nullptr;
         if (!performer) {
             EXPECT_TRUE(rig.mom.object->ActiveSelf());
             EXPECT_TRUE(rig.girl.object->ActiveSelf());
