@@ -4,10 +4,9 @@
 #   sfx/      the effects of the game's effect table, the walking loop among them
 #   ui/       button click, toggle, swipe and the guide's popup
 #   chicken/  three chicken calls, a collision bock and a feather cluck
-#   speech/   a few lines in English and Krio, each in a male and a female voice
 # Music and effects are synthesised with sox (noise from sox's fixed seed, so a run gives the same
-# sounds); speech is espeak-ng, the Krio lines read by the English voice. Run it from anywhere; it
-# needs sox with Vorbis support and espeak-ng. Every file must stay under 120 KB.
+# sounds); the texts' speech in speech/ is made by tools/make_speech.py. Run it from anywhere; it
+# needs sox with Vorbis support. Every file must stay under 120 KB.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,7 +14,7 @@ out="$root/content/audio"
 limit=$((120 * 1024))
 rate=22050
 
-for tool in sox espeak-ng; do
+for tool in sox; do
   command -v "$tool" >/dev/null || { echo "make_audio.sh: $tool is needed (apt-get install $tool)" >&2; exit 1; }
 done
 sox -h | grep -q 'AUDIO FILE FORMATS:.* vorbis' || { echo "make_audio.sh: this sox cannot write Vorbis" >&2; exit 1; }
@@ -161,28 +160,3 @@ rest cluck_gap 0.1
 concat cluck_raw cluck_one cluck_gap cluck_one
 sx "$work/cluck_raw.wav" "$work/cluck.wav" gain -n -4
 ogg cluck chicken/cluck.ogg
-
-# --- speech: NAME|LANGUAGE-FOLDER|TEXT; the voice reads Krio's open vowels as plain e and o ---
-speak() {
-  local name=$1 folder=$2 text=$3 reading
-  reading=${text//ɛ/e}
-  reading=${reading//ɔ/o}
-  for voice in male female; do
-    local variant=m3
-    [[ $voice == female ]] && variant=f3
-    espeak-ng -v "en+$variant" -s 150 -w "$work/speech_raw.wav" "$reading"
-    sx "$work/speech_raw.wav" "$work/$name.$voice.wav" gain -n -2
-    ogg "$name.$voice" "speech/$folder/${name}_$voice.ogg"
-  done
-}
-while IFS='|' read -r name folder text; do
-  speak "$name" "$folder" "$text"
-done <<'LINES'
-greeting|en|Hello! Welcome to Crossway.
-choose|en|What would you do? Choose one of the two answers.
-well_done|en|Well done. That was a good choice.
-go_to_school|en|I want to go to school today.
-greeting|kri|Kushɛ! Wɛlkɔm na Crossway.
-well_done|kri|Yu du fayn. Tɛnki.
-go_to_school|kri|A want go skul tide.
-LINES
