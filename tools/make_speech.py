@@ -10,8 +10,9 @@ voice-over language starts as Krio. Each variant's clip is made with espeak-ng, 
 recorded voice, as a 16 kHz mono Vorbis file at
     audio/speech/<kri|en>/<asset name>_<male|female>.ogg
 and each asset's "Localizations" list is rewritten to name them; nothing else in the asset files
-changes, comments and layout included. A variant whose Audio names another clip (a recording) keeps
-it, and a sex or language without a variant of its own is read from the language's first variant.
+changes, comments and layout included. A variant whose Audio names another clip of the pack (a
+recording) keeps it; one naming a file that is not there gets a made clip. A sex or language without
+a variant of its own is read from the language's first variant.
 
 A rerun is cheap: audio/speech/manifest.json keeps a hash of each made clip's reading and voice, a
 clip whose hash is unchanged is kept, and a clip listed there whose text is gone is removed.
@@ -229,9 +230,10 @@ def needed_sexes(asset):
     return SEXES
 
 
-def plan_text(asset_name, asset):
+def plan_text(asset_name, asset, exists):
     """The text's new variants, each with the clip it names and, for a clip this tool makes, the
-    voice and reading that make it. Returns (variants, clips to make, notes)."""
+    voice and reading that make it; exists(path) says whether the pack holds a file. Returns
+    (variants, clips to make, notes)."""
     variants = [v for v in asset.get("Localizations") or [] if isinstance(v, dict)]
     planned, clips, notes = [], [], []
     for language, folder, voice, speed in LANGUAGES:
@@ -244,7 +246,7 @@ def plan_text(asset_name, asset):
             text = (same or own[0]).get("Text", "")
             audio = (same or {}).get("Audio") or None
             made = clip_name(asset_name, folder, sex_word)
-            if audio is not None and audio != made:
+            if audio is not None and audio != made and exists(audio):
                 planned.append({"Language": language, "Gender": gender, "Text": text, "Audio": audio})
                 continue
             spoken = reading(text, language)
@@ -349,7 +351,7 @@ def main():
             continue
         edits = []
         for name, asset in text_assets(relative, document):
-            variants, clips, text_notes = plan_text(name, asset.plain())
+            variants, clips, text_notes = plan_text(name, asset.plain(), lambda path: (pack / path).is_file())
             notes += text_notes
             for clip, command, spoken, key in clips:
                 wanted[clip] = (command, spoken, key)
