@@ -309,7 +309,8 @@ def localizations_edit(text, asset, variants):
 
 def make_clip(pack, clip, command, spoken, work):
     wav = Path(work) / "speech.wav"
-    subprocess.run(command + ["-w", str(wav), spoken], check=True)
+    # "--": a text that starts with "-" is words, not an option.
+    subprocess.run(command + ["-w", str(wav), "--", spoken], check=True)
     target = pack / clip
     target.parent.mkdir(parents=True, exist_ok=True)
     subprocess.run(["sox", "-V1", str(wav), "-r", str(SAMPLE_RATE), "-c", "1", "-C", str(VORBIS_QUALITY), str(target),
