@@ -7,6 +7,7 @@
 #include "game/core/EventSystemPersist.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCamera.h"
+#include "game/guide/UIHelpWindow.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/screens/DilemmaSelectionDrag.h"
 #include "game/screens/DilemmaUI.h"
@@ -44,6 +45,7 @@ void GameStatics::Reset() {
     VideoManager::Instance = nullptr;
     MainCharacterController::ResetStatics();
     UIInfoWindow::ResetStatics();
+    UIHelpWindow::ResetStatics();
 }
 
 }  // namespace Crossway
