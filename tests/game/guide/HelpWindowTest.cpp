@@ -299,10 +299,14 @@ TEST_F(HelpContent, TheHelpButtonsOpenTheirPanelsAndEachPanelClosesByName) {
     const std::vector<Press> presses = {{"Buttons/Words", &H::Word, "Words/Sheet/Close"},
                                         {"Buttons/Visit", &H::Visit, "Visit/Card/Close"},
                                         {"Buttons/Visit", &H::Visit, "Visit/Card/Done"},
-                                        {"Buttons/Logout", &H::Logout, "Logout/Card/No"}};
+                                        {"", &H::Logout, "Logout/Card/No"}};  // opened from the top bar
     for (const Press& press : presses) {
-        SCOPED_TRACE(press.button);
-        ButtonAt(press.button).Press();
+        SCOPED_TRACE(press.close);
+        if (*press.button) {
+            ButtonAt(press.button).Press();
+        } else {
+            window->EnterLogoutConfirmationWindow();
+        }
         ASSERT_TRUE(UIHelpWindow::isOpened);
         runner.RunFor(1);
         EXPECT_FLOAT_EQ(press.panel(*window)->AnchoredPosition().y, 0);
