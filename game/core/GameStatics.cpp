@@ -9,6 +9,8 @@
 #include "game/core/MainCamera.h"
 #include "game/guide/UIHelpWindow.h"
 #include "game/guide/UIInfoWindow.h"
+#include "game/research/DatabaseMailing.h"
+#include "game/research/UIQuestionnaireRandomized.h"
 #include "game/screens/DilemmaSelectionDrag.h"
 #include "game/screens/DilemmaUI.h"
 #include "game/screens/MapUI.h"
@@ -46,6 +48,8 @@ void GameStatics::Reset() {
     MainCharacterController::ResetStatics();
     UIInfoWindow::ResetStatics();
     UIHelpWindow::ResetStatics();
+    UIQuestionnaireRandomized::Instance = nullptr;
+    DatabaseMailing::ResetStatics();
 }
 
 }  // namespace Crossway

@@ -109,6 +109,7 @@ void DatabaseMailing::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("databaseName", databaseName);
     visitor.Field("updateButton", updateButton);
     visitor.Field("updateText", updateText);
+    visitor.Field("statusText", statusText);
     visitor.Field("_sendMail", _sendMail);
     visitor.Field("_fromAddress", _fromAddress);
     visitor.Field("_toAddress", _toAddress);
@@ -151,6 +152,7 @@ void DatabaseMailing::Start() {
         }
     }
     ShowLastUpdate();
+    if (!_sendMail) ShowStatus(STATUS_OFF);
     Sync();
 }
 
@@ -182,6 +184,7 @@ void DatabaseMailing::Sync() {
     try {
         Pellaro::SQLite::SQLiteReader count = table->GetNumOfRows();
         if (!count.Read() || count.FieldCount() == 0 || ParseCount(count.GetString(0)) == 0LL) {
+            ShowStatus(STATUS_NOTHING);
             table->Close();
             return;
         }
@@ -209,6 +212,7 @@ void DatabaseMailing::Sync() {
                                          "Unique ID: " + identifier + "\nDevice Model: " + platform.DeviceModel(),
                                          _fromAddress, _toAddress};
     engine::Log::Info("Sending mail with CSV Attachment from " + path.string());
+    ShowStatus(STATUS_SENDING);
     syncing_ = true;
     table_ = std::move(table);
     csvPath_ = path;
@@ -232,8 +236,10 @@ void DatabaseMailing::OnMailDone(bool sent) {
         // The recipient comes from the mail settings, which stay out of the log.
         engine::Log::Info("Mail send to the recipient of the mail settings");
         ShowLastUpdate();
+        ShowStatus(STATUS_SENT);
     } else {
         engine::Log::Info("Failed to send mail.");
+        ShowStatus(STATUS_FAILED);
         automaticSyncFrom_ = engine::Time::UnscaledTime() + RETRY_AFTER_FAILURE_SECONDS;
     }
     StartRoutine(Pellaro::Utils::Util::TryDelete(csvPath_.string(), DELETE_TRIES, DELETE_WAIT_SECONDS));
@@ -261,6 +267,7 @@ void DatabaseMailing::EndSync() {
         std::filesystem::remove(csvPath_, error);
         if (error) engine::Log::Error("Could not delete " + csvPath_.string() + ": " + error.message());
         csvPath_.clear();
+        ShowStatus(STATUS_FAILED);
     }
     if (table_) table_->Close();
     table_.reset();
@@ -278,5 +285,9 @@ void DatabaseMailing::OnDisable() {
 }
 
 void DatabaseMailing::ShowLastUpdate(const std::string& suffix) {
-    if (updateText) updateText->SetText(LAST_UPDATE + FormatDateTime(lastSync) + suffix);
+    if (updateText) updateText->SetText(LAST_UPDATE + (lastSync == MIN_DATE ? std::string("never") : FormatDateTime(lastSync)) + suffix);
+}
+
+void DatabaseMailing::ShowStatus(const char* status) {
+    if (statusText && statusText->GetText() != status) statusText->SetText(status);
 }

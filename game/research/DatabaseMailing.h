@@ -50,6 +50,15 @@ public:
     std::string databaseName = "pellaro.sqlite";
     engine::Ref<engine::Button> updateButton;
     engine::Ref<engine::Text> updateText;
+    // Optional: one plain line on what the screen is doing (sending off, nothing to send, sending,
+    // sent, not sent), for the teacher or researcher holding the device.
+    engine::Ref<engine::Text> statusText;
+
+    static constexpr const char* STATUS_OFF = "Sending is off on this device. The study's mail settings turn it on.";
+    static constexpr const char* STATUS_NOTHING = "There are no answers to send.";
+    static constexpr const char* STATUS_SENDING = "Sending the answers...";
+    static constexpr const char* STATUS_SENT = "The answers were sent.";
+    static constexpr const char* STATUS_FAILED = "The answers could not be sent. They stay on this device and are sent later.";
 
     // The last mail that went out, in local time; MIN_DATE until known. Per run of the app.
     static LocalTime lastSync;
@@ -78,7 +87,8 @@ public:
     // "data-<identifier>-<yyyy-MM-dd>.csv", the identifier cleaned to letters, digits, '-' and '_'
     // (anything else becomes '_'; none at all is "unknown").
     static std::string CsvFileName(const std::string& deviceIdentifier, LocalTime date);
-    // "yyyy-MM-dd HH:mm:ss", the form of lastSync in the store and on the label.
+    // "yyyy-MM-dd HH:mm:ss", the form of lastSync in the store and on the label ("never" on the
+    // label for MIN_DATE).
     static std::string FormatDateTime(LocalTime time);
     // nullopt for text not in that form or not a real date and time.
     static std::optional<LocalTime> ParseDateTime(const std::string& text);
@@ -99,6 +109,7 @@ private:
     void DeleteSentRows();
     void EndSync();
     void ShowLastUpdate(const std::string& suffix = {});
+    void ShowStatus(const char* status);
 
     bool _sendMail = false;
     std::string _fromAddress;

@@ -113,6 +113,8 @@ void UIQuestionnaireRandomized::SetupQuestionInterfaces(QuestionnaireGroup group
             throw engine::MissingReferenceError("the question template \"" + _questionTemplate.Name() +
                                                 "\" of '" + Path() + "' has no UIQuestion on its root object");
         }
+        // Numbered from 1 in page order, so each page has a path of its own.
+        page.SetName(page.Name() + std::to_string(_questionUIs.size() + 1));
         widget->SetContent(_selectedQuestionSet[i]);
         widget->OnAnswerChange(*this);
         _questionUIs.emplace_back(widget);

@@ -49,7 +49,8 @@ public:
     bool submitted = false;
 
     void OnGameEvent(Crossway::GameEvent gameEvent);
-    // Replaces the pages by one per drawn question whose catalogue asks in group. Throws
+    // Replaces the pages by one per drawn question whose catalogue asks in group, named after the
+    // template with their number ("Question1", "Question2", ...). Throws
     // InvalidOperationError "Can not setup group <i>None</i>" for None.
     void SetupQuestionInterfaces(QuestionnaireGroup group);
     // Resets and removes every page; back on the first.

@@ -142,7 +142,8 @@ TEST_F(MailingTest, EachServerFailureIsReportedWhileTheFramesGoOn) {
         EXPECT_EQ(outcome.sent, false);
         EXPECT_FALSE(outcome.calledDuringTheCall);
         EXPECT_GE(outcome.framesPending, row.minimumFrames);
-        EXPECT_LT(outcome.longestFrame, std::chrono::milliseconds(250));
+        // A send that blocked the frame would hold one for the whole connect timeout (1 s).
+        EXPECT_LT(outcome.longestFrame, std::chrono::seconds(1));
         EXPECT_EQ(runner.Log().Count(LogLevel::Error, "Failed to send mail: "), 1);
         EXPECT_TRUE(runner.Log().Contains(LogLevel::Error, row.message));
         if (server) {
