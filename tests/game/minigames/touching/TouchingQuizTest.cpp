@@ -135,6 +135,10 @@ TEST_F(TouchingQuizTest, ThePlayersFigureShowsAndOtherSeesBothSideBySide) {
         EXPECT_EQ(boy.ActiveSelf(), c.boy);
         const gametest::ScreenBox girlBox = gametest::BoxOf(girl);
         const gametest::ScreenBox boyBox = gametest::BoxOf(boy);
+        for (const gametest::ScreenBox* box : {&girlBox, &boyBox}) {
+            EXPECT_NEAR(box->right - box->left, 180, 1) << box->name << " keeps its authored size in the row";
+            EXPECT_NEAR(box->top - box->bottom, 450, 1) << box->name;
+        }
         if (c.girl && c.boy) {
             EXPECT_FALSE(gametest::Overlap(girlBox, boyBox));
             EXPECT_NEAR((girlBox.right + boyBox.left) / 2, 640, 1) << "the pair stands in the middle";
