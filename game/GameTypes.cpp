@@ -5,6 +5,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/guide/GuideTypes.h"
 #include "game/minigames/sti/STITypes.h"
+#include "game/minigames/touching/TouchingTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/speech/SpeechTypes.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
         RegisterGuideTypes();
         RegisterResearchTypes();
         RegisterSTITypes();
+        RegisterTouchingTypes();
         return true;
     }();
     (void)registered;
