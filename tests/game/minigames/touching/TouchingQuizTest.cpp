@@ -151,6 +151,7 @@ TEST_F(TouchingQuizTest, ThePlayersFigureShowsAndOtherSeesBothSideBySide) {
 
 TEST_F(TouchingQuizTest, TheAnswersAppearOnceTheQuestionIsReadAndAnAnswerWithoutSpeechPlaysNothing) {
     ASSERT_TRUE(rig.quiz);
+    rig.SilenceQuiz();
     TextWithSpeech& question = *rig.Question(0).question();
     TextWithSpeech& right = *rig.Question(0).rightChoice().textWithSpeech;
     rig.GiveSpeech(question, 1.5);

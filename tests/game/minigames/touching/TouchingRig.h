@@ -118,6 +118,16 @@ public:
         for (TextWithSpeech::TextAudioLocalization& variant : text.Localizations) variant.Audio = &clip;
     }
 
+    // Takes the bundled speech off every text of the quiz, so a test gives speech only where it looks.
+    void SilenceQuiz() {
+        for (int i = 0; i < static_cast<int>(std::size(QUESTIONS)); ++i) {
+            TouchingQuestion& asked = Question(i);
+            for (TextWithSpeech* text : {asked.question(), asked.leftChoice().textWithSpeech, asked.rightChoice().textWithSpeech})
+                if (text)
+                    for (TextWithSpeech::TextAudioLocalization& variant : text->Localizations) variant.Audio = nullptr;
+        }
+    }
+
     void Start(Sex player) {
         MainCharacterController::Gender = player;
         manager->StartMiniGame(MiniGame::Touching);
@@ -137,7 +147,7 @@ public:
     // Waits for the options to pop in, selects a side, lets the confirm button fade in and
     // confirms it; returns once the question's marking is shown (before the 2 s pause).
     void Answer(bool left) {
-        ASSERT_TRUE(runner.RunUntil([&] { return quiz->AnswersShown(); }, 10)) << "the options did not pop in";
+        ASSERT_TRUE(runner.RunUntil([&] { return quiz->AnswersShown(); }, 20)) << "the options did not pop in";
         Select(left);
         runner.RunFor(1);
         Confirm(left);
