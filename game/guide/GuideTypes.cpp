@@ -1,6 +1,7 @@
 #include "game/guide/GuideTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/guide/GuidingCharacter.h"
 #include "game/guide/InformationScreenUI.h"
 #include "game/guide/UIInfoWindow.h"
 
@@ -13,4 +14,7 @@ void RegisterGuideTypes() {
     types.RegisterMethod<&UIInfoWindow::PrevPage>();
 
     types.RegisterComponent<InformationScreenUI>();
+
+    types.RegisterComponent<GuidingCharacter>();
+    types.RegisterMethod<&GuidingCharacter::Close>();
 }
