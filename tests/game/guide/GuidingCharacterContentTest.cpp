@@ -1,7 +1,7 @@
 // The bundled guide, loaded from a pack of its own: the template wired to its parts, a message for
 // every event the demo has the guide speak at (none of them the info window's), each line written
-// in English and Krio, and the guide inside the screen at each anchor on the 1280 x 720 canvas and
-// on an 800 x 480 window.
+// in English and Krio and fitting the bubble, and the guide inside the screen at its anchors on the
+// 1280 x 720 canvas and on an 800 x 480 window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,6 +128,18 @@ TEST(GuidingCharacterContent, TheDemoGuideHasAMessageForEveryEventItSpeaksAtAndF
             const engine::UiRect bubble = Bounds(*root.Find("Holder/Character/Bubble"));
             EXPECT_LE(picture.x + picture.width, bubble.x + 1) << size << ": the picture stands beside the bubble";
             EXPECT_GE(guide->Text->FontSize() * scaler.ScaleFactor(), 15) << size;
+        }
+        // Every line, in either language, fits the bubble.
+        const engine::Vector2 room = dynamic_cast<const engine::RectTransform&>(guide->Text->Owner().GetTransform()).Size();
+        for (GameEvent event : spoken) {
+            for (const TutorialMessage::TutorialLine& line : byEvent[event]->Lines) {
+                for (Language language : {Language::English, Language::Krio}) {
+                    guide->Text->SetText(line.Line->GetText(language));
+                    const engine::Vector2 needed = guide->Text->PreferredSize();
+                    EXPECT_LE(needed.y, room.y) << size << ": " << line.Line->Name() << " in " << engine::EnumName(language);
+                    EXPECT_LE(needed.x, room.x) << size << ": " << line.Line->Name() << " in " << engine::EnumName(language);
+                }
+            }
         }
     }
 }
