@@ -7,8 +7,9 @@
 // catches every tap until the message ends. After a GuidingCharacterHelp message the guide stays up,
 // blinking and clickable, until the next CloseDilemma. A line never starts while the audio
 // service's speech channel sounds or the info window is open (the window speaks its own pages).
-// One registered instance, set up in Awake; it raises CharacterCreated in Start. Not kept across
-// scene loads.
+// The anchor of a message with several is drawn from the decoration stream, the line of a
+// SelectOneAtRandom message from the decisions stream (engine::Random). One registered instance,
+// set up in Awake; it raises CharacterCreated in Start. Not kept across scene loads.
 #include <deque>
 #include <vector>
 
