@@ -3,6 +3,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "game/guide/DictionaryData.h"
 #include "game/guide/DictionaryUIFactory.h"
+#include "game/guide/GuidingCharacter.h"
 #include "game/guide/InformationScreenUI.h"
 #include "game/guide/LinkOpener.h"
 #include "game/guide/UIHelpWindow.h"
@@ -28,4 +29,7 @@ void RegisterGuideTypes() {
     types.RegisterComponent<DictionaryUIFactory>();
 
     types.RegisterComponent<LinkOpener>();
+
+    types.RegisterComponent<GuidingCharacter>();
+    types.RegisterMethod<&GuidingCharacter::Close>();
 }
