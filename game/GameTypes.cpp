@@ -4,6 +4,8 @@
 #include "game/character/CharacterTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/guide/GuideTypes.h"
+#include "game/minigames/running/RunningTypes.h"
+#include "game/minigames/sharing/SharingTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/speech/SpeechTypes.h"
@@ -17,6 +19,8 @@ void RegisterGameTypes() {
         RegisterAnimTypes();
         RegisterGuideTypes();
         RegisterResearchTypes();
+        RegisterSharingTypes();
+        RegisterRunningTypes();
         return true;
     }();
     (void)registered;

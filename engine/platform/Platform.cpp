@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "engine/base/Errors.h"
@@ -25,6 +27,23 @@ Platform& Platform::Current() {
             "its folders, preferences or analytics");
     }
     return *CurrentSlot();
+}
+
+void Platform::OpenUrl(const std::string& url) {
+    std::string scheme = url.substr(0, url.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool web = (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0 &&
+                     url.size() > scheme.size() + 3;
+    if (!web) {
+        throw ArgumentError("the address \"" + url.substr(0, 200) +
+                            "\" cannot be opened: only http:// and https:// addresses are opened");
+    }
+    OpenCheckedUrl(url);
+}
+
+void Platform::NotifyFocusChanged(bool hasFocus) {
+    if (hasFocus && !hasFocus_) ++focusGains_;
+    hasFocus_ = hasFocus;
 }
 
 bool Platform::HasCurrent() { return CurrentSlot() != nullptr; }
