@@ -1,6 +1,7 @@
 #include "game/minigames/running/RunningTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/minigames/running/CameraView.h"
 #include "game/minigames/running/Chicken.h"
 #include "game/minigames/running/Minigame.h"
 #include "game/minigames/running/MinigamePlayer.h"
@@ -17,4 +18,5 @@ void RegisterRunningTypes() {
     types.RegisterComponent<SidescrollingObject>();
     types.RegisterComponent<Chicken>();
     types.RegisterComponent<WorldFollower>();
+    types.RegisterComponent<CameraView>();
 }
