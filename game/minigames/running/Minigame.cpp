@@ -108,7 +108,12 @@ int Minigame::WholeScore() const {
 }
 
 void Minigame::ShowScore() {
-    if (engine::Text* text = ScoreText.Get()) text->SetText("Score: " + std::to_string(WholeScore()));
+    const int score = WholeScore();
+    if (score == shownScore_) return;
+    engine::Text* text = ScoreText.Get();
+    if (!text) return;
+    text->SetText("Score: " + std::to_string(score));
+    shownScore_ = score;
 }
 
 void Minigame::ShowHighScore() {

@@ -89,6 +89,7 @@ protected:
 
 private:
     static engine::Ref<Minigame> _instance;
+    int shownScore_ = -1;  // the whole score ScoreText shows
 
     void ShowScore();
     void ShowHighScore();

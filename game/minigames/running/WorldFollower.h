@@ -6,8 +6,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
+class Camera;
 class SceneObject;
 }
 
@@ -23,6 +25,13 @@ protected:
 private:
     engine::Ref<engine::SceneObject> _target;
     engine::Vector2 _offset;
+
+    // The main camera as last found; looked for again once it has gone.
+    engine::Ref<engine::Camera> camera_;
+    // What the element was last placed for; nothing is worked out again while these stay.
+    engine::Vector3 placedTarget_, placedCamera_;
+    engine::Vector2 placedScreen_;
+    bool placed_ = false;
 };
 
 }  // namespace Crossway::Minigame
