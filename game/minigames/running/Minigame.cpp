@@ -148,8 +148,10 @@ void Minigame::FixedUpdate() {
 }
 
 void Minigame::EndGame() {
+    // Once the run has ended or the player has left (the scene still shows while the main scene
+    // loads), an obstacle must not stop the game's time again.
+    if (!Running()) return;
     Minigame& game = Instance();
-    if (game.GameOver) return;
     engine::Time::SetTimeScale(0);
     AudioController::StopBackground();
     AudioController::PlaySound(SfxSound::Crash, 1.0f);

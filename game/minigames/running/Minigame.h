@@ -62,8 +62,8 @@ public:
     static float GetObjectSpeed(ObjectType type);
     // Whether a run is under way: an instance, the minigame running, the run not ended.
     static bool Running();
-    // Ends the run (once): the game stops, the crash sounds, the game-over screen shows and a new best
-    // score is announced and stored.
+    // Ends the run: the game stops, the crash sounds, the game-over screen shows and a new best score
+    // is announced and stored. Does nothing unless a run is under way (see Running).
     static void EndGame();
     // The score cut to a whole number; a score a hair under a whole number from adding up binary
     // step lengths counts as that number.

@@ -52,7 +52,7 @@ void MinigamePlayer::OnCollisionEnter2D(const engine::Collision2D& collision) {
         if (::CharacterAnimation* puppet = CharacterAnimation.Get()) puppet->Walk();
         InTheAir = false;
     }
-    if (other.CompareTag(OBSTACLE_TAG)) {
+    if (other.CompareTag(OBSTACLE_TAG) && Minigame::Running()) {
         if (other.Owner().Name() == CHICKEN_NAME) AudioController::PlayChickenCollison();
         if (engine::Platform::HasCurrent()) engine::Platform::Current().Vibrate();
         Minigame::EndGame();

@@ -1,6 +1,7 @@
 #pragma once
 // The runner: a jump (space key, or any touch on the screen) while it is on the ground, the landing
-// on the "Ground", and the run's end on an "Obstacle" (a chicken among them clucks). It shows the
+// on the "Ground", and the run's end on an "Obstacle" (a chicken among them clucks) while a run is
+// under way. It shows the
 // boy's puppet for a male player and the girl's otherwise, and destroys the other one.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

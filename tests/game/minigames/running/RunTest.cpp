@@ -46,6 +46,11 @@ TEST_F(RunTest, ASceneLoadedWithoutTheMinigameRunningStaysStill) {
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(Game().HighScore, 0) << "no setup: the stored best is not read";
     EXPECT_EQ(TextOf("Score"), "");
+
+    Minigame::EndGame();
+    EXPECT_FALSE(Game().GameOver) << "no run, so nothing to end";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(Find("Over").ActiveSelf());
 }
 
 struct CrashCase {

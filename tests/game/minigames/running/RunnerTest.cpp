@@ -138,6 +138,27 @@ TEST_F(RunnerTest, TheSpaceKeyJumpsOnceFromTheGroundAndNotAfterTheRunEnded) {
     EXPECT_FALSE(Player().InTheAir);
 }
 
+TEST_F(RunnerTest, AfterGoingBackAnObstacleNoLongerStopsTheGame) {
+    // A screen manager for the map-after-the-minigame; without a main scene the player stays here.
+    LoadRunner(R"(, {"name": "Screens", "components": [{"type": "CanvasController"}]},
+                  {"name": "Chicken", "tag": "Obstacle", "transform": {"position": [8, 0.5]},
+                   "components": [{"type": "BoxCollider2D", "_size": [1, 1]},
+                                  {"type": "SidescrollingObject", "ObjectType": "ground"}]})");
+    ASSERT_FALSE(Game().GameOver);
+    engine::Time::SetTimeScale(1.5f);
+    Game().GoBack();
+    EXPECT_FALSE(Crossway::GameManager::MiniGameRunning);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(rig.runner.Log().Contains(engine::LogLevel::Error, "Main Scene String not set!"));
+    // The chicken stands still now, so the runner is carried to it.
+    Get<engine::Rigidbody2D>("Runner").SetVelocity({12, 0});
+    rig.runner.RunFor(1.5);
+    EXPECT_NEAR(Find("Runner").GetTransform().Position().x, 3.9f, 0.1f) << "it ran into the chicken, 5 units on";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Platform().Vibrations(), 0);
+    EXPECT_EQ(rig.runner.GetWorld().ActiveScene().Find("Game"), nullptr) << "the game's object is gone";
+}
+
 struct PuppetCase {
     const char* label;
     bool controller;
