@@ -168,17 +168,15 @@ void DesktopPlatform::Share(const ShareRequest& request) {
         return;
     }
     Log::Info("(Share) " + request.packageName + " has no app here; opening its web share page");
-    try {
-        OpenUrl(WebShareAddress(request));
-    } catch (const ArgumentError& error) {
-        Log::Warning(std::string(error.what()) + "; fix the web share page of " + request.packageName);
-    }
+    OpenUrl(WebShareAddress(request));
 }
 
-void DesktopPlatform::OpenCheckedUrl(const std::string& url) {
+bool DesktopPlatform::OpenCheckedUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Warning("the browser could not be started for " + url.substr(0, 200) + " (" + SDL_GetError() + ")");
+        return false;
     }
+    return true;
 }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ public:
 
 protected:
     // SDL_OpenURL; a failure is warned about.
-    void OpenCheckedUrl(const std::string& url) override;
+    bool OpenCheckedUrl(const std::string& url) override;
 
 private:
     std::filesystem::path appData_;

@@ -49,7 +49,10 @@ public:
     const std::filesystem::path& RootPath() const { return root_; }
 
 protected:
-    void OpenCheckedUrl(const std::string& url) override { openedUrls_.push_back(url); }
+    bool OpenCheckedUrl(const std::string& url) override {
+        openedUrls_.push_back(url);
+        return true;
+    }
 
 private:
     std::filesystem::path root_;

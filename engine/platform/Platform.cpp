@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {
@@ -29,16 +30,17 @@ Platform& Platform::Current() {
     return *CurrentSlot();
 }
 
-void Platform::OpenUrl(const std::string& url) {
+bool Platform::OpenUrl(const std::string& url) {
     std::string scheme = url.substr(0, url.find(':'));
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool web = (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0 &&
                      url.size() > scheme.size() + 3;
     if (!web) {
-        throw ArgumentError("the address \"" + url.substr(0, 200) +
-                            "\" cannot be opened: only http:// and https:// addresses are opened");
+        Log::Warning("The link \"" + url.substr(0, 200) +
+                     "\" is not opened: only http and https addresses with a host are opened.");
+        return false;
     }
-    OpenCheckedUrl(url);
+    return OpenCheckedUrl(url);
 }
 
 void Platform::NotifyFocusChanged(bool hasFocus) {

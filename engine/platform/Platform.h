@@ -40,9 +40,9 @@ public:
 
     // A short buzz of the device; a device without a vibrator does nothing.
     virtual void Vibrate() = 0;
-    // Opens an http or https address in the device's browser, never through a shell. Throws
-    // ArgumentError for any other scheme; a browser that cannot be started is warned about.
-    void OpenUrl(const std::string& url);
+    // Opens an http or https address in the device's browser, never through a shell; anything else
+    // is refused with a warning naming it. True when the system took the address.
+    bool OpenUrl(const std::string& url);
     // The package names of the apps installed on the device (Android package names), in the
     // platform's order; compared exactly, letter case included.
     virtual std::vector<std::string> InstalledPackages() const = 0;
@@ -70,8 +70,8 @@ public:
     static void SetCurrent(Platform* platform);
 
 protected:
-    // Opens an address OpenUrl has checked.
-    virtual void OpenCheckedUrl(const std::string& url) = 0;
+    // Opens an address OpenUrl has checked; false (after a warning) when the system refused it.
+    virtual bool OpenCheckedUrl(const std::string& url) = 0;
     // Creates the folder and its parents; throws InvalidOperationError naming the folder and the OS
     // error when that fails or the path is not a folder.
     static void CreateFolder(const std::filesystem::path& folder);

@@ -25,13 +25,10 @@ class OpenUrlTest : public ::testing::TestWithParam<UrlCase> {};
 TEST_P(OpenUrlTest, OnlyWebAddressesAreOpened) {
     FakePlatform platform;
     const UrlCase& row = GetParam();
-    if (row.opened) {
-        platform.OpenUrl(row.url);
-        EXPECT_EQ(platform.OpenedUrls(), std::vector<std::string>{row.url});
-    } else {
-        EXPECT_THROW(platform.OpenUrl(row.url), ArgumentError);
-        EXPECT_TRUE(platform.OpenedUrls().empty());
-    }
+    LogCapture log;
+    EXPECT_EQ(platform.OpenUrl(row.url), row.opened);
+    EXPECT_EQ(platform.OpenedUrls(), row.opened ? std::vector<std::string>{row.url} : std::vector<std::string>{});
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "is not opened"), !row.opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, OpenUrlTest,
