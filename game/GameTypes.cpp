@@ -6,6 +6,8 @@
 #include "game/guide/GuideTypes.h"
 #include "game/minigames/sti/STITypes.h"
 #include "game/minigames/touching/TouchingTypes.h"
+#include "game/minigames/running/RunningTypes.h"
+#include "game/minigames/sharing/SharingTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/speech/SpeechTypes.h"
@@ -21,6 +23,8 @@ void RegisterGameTypes() {
         RegisterResearchTypes();
         RegisterSTITypes();
         RegisterTouchingTypes();
+        RegisterSharingTypes();
+        RegisterRunningTypes();
         return true;
     }();
     (void)registered;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the demo chapter's sounds in content/audio/ as small mono Vorbis (.ogg) files:
-#   music/    looping tracks for the map, character creation and the market
+#   music/    looping tracks for the map, character creation, the market and the running game
 #   sfx/      the effects of the game's effect table, the walking loop among them
 #   ui/       button click, toggle, swipe and the guide's popup
 #   chicken/  three chicken calls, a collision bock and a feather cluck
@@ -97,6 +97,12 @@ melody market_tune 0.2 pluck 7 10 12 10 7 5 7 - 7 10 12 15 12 10 12 - 5 7 10 7 5
 melody market_bass 0.8 sine -17 -17 -14 -14 -19 -19 -21 -21
 track location_market market_tune market_bass
 ogg location_market music/location_market.ogg
+
+# The running game: a quick, bouncing loop that keeps up with the runner.
+melody running_tune 0.15 pluck 7 12 10 12 7 12 10 12 5 10 8 10 5 10 8 10 3 7 10 15 14 10 7 5 7 10 12 10 7 - 7 -
+melody running_bass 0.3 sine -17 -17 -12 -17 -19 -19 -14 -19 -21 -21 -17 -21 -17 -19 -17 -
+track minigame_running running_tune running_bass
+ogg minigame_running music/minigame_running.ogg
 
 # --- effects ---
 synth value_increase 0.35 sine 500-1000 fade h 0.01 0.35 0.15
