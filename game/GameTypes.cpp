@@ -4,6 +4,7 @@
 #include "game/character/CharacterTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/guide/GuideTypes.h"
+#include "game/minigames/uterus/UterusTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/speech/SpeechTypes.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
         RegisterAnimTypes();
         RegisterGuideTypes();
         RegisterResearchTypes();
+        RegisterUterusTypes();
         return true;
     }();
     (void)registered;
