@@ -4,6 +4,7 @@
 #include "game/character/CharacterTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/guide/GuideTypes.h"
+#include "game/minigames/sti/STITypes.h"
 #include "game/minigames/uterus/UterusTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
         RegisterGuideTypes();
         RegisterResearchTypes();
         RegisterUterusTypes();
+        RegisterSTITypes();
         return true;
     }();
     (void)registered;

@@ -4,10 +4,11 @@
 #   sfx/      the effects of the game's effect table, the walking loop among them
 #   ui/       button click, toggle, swipe and the guide's popup
 #   chicken/  three chicken calls, a collision bock and a feather cluck
-#   speech/   a few lines in English and Krio, each in a male and a female voice
+#   sti/      the STI stories scene's recordings, each in its speaker's voice (music/ has its track)
 # Music and effects are synthesised with sox (noise from sox's fixed seed, so a run gives the same
-# sounds); speech is espeak-ng, the Krio lines read by the English voice. Run it from anywhere; it
-# needs sox with Vorbis support and espeak-ng. Every file must stay under 120 KB.
+# sounds); the texts' speech in speech/ is made by tools/make_speech.py, the STI stories are read by
+# espeak-ng. Run it from anywhere; it needs sox with Vorbis support and espeak-ng. Every file must
+# stay under 120 KB.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -180,27 +181,22 @@ concat cluck_raw cluck_one cluck_gap cluck_one
 sx "$work/cluck_raw.wav" "$work/cluck.wav" gain -n -4
 ogg cluck chicken/cluck.ogg
 
-# --- speech: NAME|LANGUAGE-FOLDER|TEXT; the voice reads Krio's open vowels as plain e and o ---
-speak() {
-  local name=$1 folder=$2 text=$3 reading
-  reading=${text//ɛ/e}
-  reading=${reading//ɔ/o}
-  for voice in male female; do
-    local variant=m3
-    [[ $voice == female ]] && variant=f3
-    espeak-ng -v "en+$variant" -s 150 -w "$work/speech_raw.wav" "$reading"
-    sx "$work/speech_raw.wav" "$work/$name.$voice.wav" gain -n -2
-    ogg "$name.$voice" "speech/$folder/${name}_$voice.ogg"
-  done
+# --- STI stories: the scene's music and one recording per story, NAME|SPEAKER|TEXT ---
+melody sti_tune 0.5 sine 0 4 7 4 9 7 4 2 0 2 4 7 4 2 0 -
+melody sti_bass 2.0 sine -24 -19 -15 -20
+sx -m -v 0.5 "$work/sti_tune.wav" -v 0.35 "$work/sti_bass.wav" "$work/minigame_sti.wav" gain -n -9
+ogg minigame_sti music/minigame_sti.ogg
+story() {
+  local name=$1 speaker=$2 text=$3 variant=m3
+  [[ $speaker == female ]] && variant=f3
+  espeak-ng -v "en+$variant" -s 145 -w "$work/story_raw.wav" "$text"
+  sx "$work/story_raw.wav" "$work/$name.wav" gain -n -2
+  ogg "$name" "sti/$name.ogg"
 }
-while IFS='|' read -r name folder text; do
-  speak "$name" "$folder" "$text"
-done <<'LINES'
-greeting|en|Hello! Welcome to Crossway.
-choose|en|What would you do? Choose one of the two answers.
-well_done|en|Well done. That was a good choice.
-go_to_school|en|I want to go to school today.
-greeting|kri|Kushɛ! Wɛlkɔm na Crossway.
-well_done|kri|Yu du fayn. Tɛnki.
-go_to_school|kri|A want go skul tide.
-LINES
+while IFS='|' read -r name speaker text; do
+  story "$name" "$speaker" "$text"
+done <<'STORIES'
+what_is_an_sti|female|Hello, I am a nurse. An S T I is a sexually transmitted infection. It can pass from one person to another during sex. Often there are no signs, so a test at a clinic is the way to know. Many of these infections can be cured, and all of them can be treated.
+clinic_can_help|male|Hello, I work at the health clinic. If you have a question about your body, or you are worried about an infection, you can come to us. We help young people every day. We listen, we explain, and we treat you with respect.
+trusted_adult|female|If something worries you, you do not have to keep it to yourself. Talk to an adult you trust, like a parent, an aunt, a teacher or a nurse. They can help you find the right answers.
+STORIES

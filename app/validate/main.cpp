@@ -1,7 +1,9 @@
 // crossway-validate [PACK] [--format text|json]: loads a content pack with the game's own loader and
 // lists every problem, so a content author can fix them all at once; every media file the pack
-// refers to is opened as the game will open it (MediaCheck).
-// Exit status: 0 clean, 1 problems found, 2 bad usage or a pack that cannot be read at all.
+// refers to is opened as the game will open it (MediaCheck). Warnings (what the pack still lacks but
+// can play without, such as speech not yet made) are listed after the problems.
+// Exit status: 0 clean or warnings only, 1 problems found, 2 bad usage or a pack that cannot be read
+// at all.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -21,9 +23,10 @@ namespace {
 
 const char* USAGE = "usage: crossway-validate [PACK] [--format text|json]\n"
                     "  PACK           a content pack folder (default: the bundled content)\n"
-                    "  --format json  print the problems and the summary as one JSON document\n";
+                    "  --format json  print the problems, the warnings and the summary as one JSON document\n";
 
-std::string Summary(const std::map<std::string, size_t>& counts, size_t scenes, size_t templates, size_t problems) {
+std::string Summary(const std::map<std::string, size_t>& counts, size_t scenes, size_t templates, size_t problems,
+                    size_t warnings) {
     size_t assets = 0;
     std::string kinds;
     for (const auto& [type, count] : counts) {
@@ -32,6 +35,7 @@ std::string Summary(const std::map<std::string, size_t>& counts, size_t scenes, 
         kinds += std::to_string(count) + " " + type;
     }
     std::string line = std::to_string(problems) + (problems == 1 ? " problem; " : " problems; ");
+    if (warnings > 0) line += std::to_string(warnings) + (warnings == 1 ? " warning; " : " warnings; ");
     line += std::to_string(assets) + (assets == 1 ? " asset" : " assets");
     if (!kinds.empty()) line += " (" + kinds + ")";
     line += ", " + std::to_string(scenes) + (scenes == 1 ? " scene" : " scenes");
@@ -89,14 +93,27 @@ int main(int argc, char** argv) {
         for (const engine::ContentProblem& problem : report.Problems()) {
             out["problems"].push_back({{"file", problem.file}, {"path", problem.path}, {"message", problem.message}});
         }
-        out["summary"] = {{"problems", report.Count()}, {"assets", counts}, {"scenes", scenes}, {"templates", templates}};
+        out["warnings"] = nlohmann::json::array();
+        for (const engine::ContentProblem& warning : report.Warnings()) {
+            out["warnings"].push_back({{"file", warning.file}, {"path", warning.path}, {"message", warning.message}});
+        }
+        out["summary"] = {{"problems", report.Count()},
+                          {"warnings", report.Warnings().size()},
+                          {"assets", counts},
+                          {"scenes", scenes},
+                          {"templates", templates}};
         std::cout << out.dump(2) << "\n";
     } else {
         for (const engine::ContentProblem& problem : report.Problems()) {
             std::cout << problem.file << (problem.path.empty() ? "" : ":" + problem.path) << ": error: " << problem.message
                       << "\n";
         }
-        std::cout << "crossway-validate: " << pack.string() << ": " << Summary(counts, scenes, templates, report.Count()) << "\n";
+        for (const engine::ContentProblem& warning : report.Warnings()) {
+            std::cout << warning.file << (warning.path.empty() ? "" : ":" + warning.path) << ": warning: " << warning.message
+                      << "\n";
+        }
+        std::cout << "crossway-validate: " << pack.string() << ": "
+                  << Summary(counts, scenes, templates, report.Count(), report.Warnings().size()) << "\n";
     }
     return report.Empty() ? 0 : 1;
 }

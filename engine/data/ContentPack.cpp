@@ -210,6 +210,7 @@ void ContentPack::Validate(ContentReport& report) {
             report.Add(problem.file, problem.path, problem.message);
         }
     }
+    for (const ContentProblem& warning : found.Warnings()) report.AddWarning(warning.file, warning.path, warning.message);
 }
 
 const json* ContentPack::FindScene(std::string_view name) const {

@@ -6,6 +6,10 @@ void ContentReport::Add(std::string file, std::string path, std::string message)
     problems_.push_back({std::move(file), std::move(path), std::move(message)});
 }
 
+void ContentReport::AddWarning(std::string file, std::string path, std::string message) {
+    warnings_.push_back({std::move(file), std::move(path), std::move(message)});
+}
+
 std::string ContentReport::Format() const {
     std::string text;
     for (const ContentProblem& problem : problems_) {

@@ -1,6 +1,8 @@
 #pragma once
 // Every problem found while loading content, each naming the pack file, the JSON path inside it
-// and what is wrong, so a content author can fix them all in one go.
+// and what is wrong, so a content author can fix them all in one go. Warnings are kept apart: they
+// name what the pack still lacks (speech not yet made) but do not stop it from playing, so they
+// never make the report non-empty.
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@ struct ContentProblem {
 class ContentReport {
 public:
     void Add(std::string file, std::string path, std::string message);
+    void AddWarning(std::string file, std::string path, std::string message);
     const std::vector<ContentProblem>& Problems() const { return problems_; }
+    const std::vector<ContentProblem>& Warnings() const { return warnings_; }
     bool Empty() const { return problems_.empty(); }
     size_t Count() const { return problems_.size(); }
     // "file: path: message" per line (the form the game prints when it refuses a broken pack).
@@ -23,6 +27,7 @@ public:
 
 private:
     std::vector<ContentProblem> problems_;
+    std::vector<ContentProblem> warnings_;
 };
 
 }  // namespace engine

@@ -142,4 +142,8 @@ void PackCheckContext::Report(const Component& component, const BuiltContent& so
     report_.Add(source.file, ComponentPath(component, source), std::move(message));
 }
 
+void PackCheckContext::Warn(const Asset& asset, std::string_view path, std::string message) const {
+    report_.AddWarning(asset.SourceFile(), AssetPath(asset, path), std::move(message));
+}
+
 }  // namespace engine

@@ -92,6 +92,9 @@ public:
     void Report(const Asset& asset, std::string_view path, std::string message) const;
     // A problem of a component, where it was authored.
     void Report(const Component& component, const BuiltContent& source, std::string message) const;
+    // Something an asset still lacks that does not stop the pack from playing (ContentReport's
+    // warnings), at path inside it.
+    void Warn(const Asset& asset, std::string_view path, std::string message) const;
 
 private:
     template <class T>

@@ -1,8 +1,11 @@
 #include "game/anim/AnimTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/anim/AnimationHasEnded.h"
 #include "game/anim/AnimationSystem.h"
+#include "game/anim/CustomCharacter.h"
 #include "game/anim/ImageFade.h"
+#include "game/anim/PlayAnimationButton.h"
 #include "game/anim/SpriteSequence.h"
 #include "game/anim/SpriteSequencePlayer.h"
 #include "game/anim/TextFade.h"
@@ -31,4 +34,12 @@ void RegisterAnimTypes() {
     types.RegisterAsset<SpriteSequence>();
 
     types.RegisterComponent<TransformFloating>();
+
+    // Demonstrations carried by dilemmas.
+    types.RegisterComponent<PlayAnimationButton>();
+    types.RegisterMethod<&PlayAnimationButton::PlayAnimation>();
+    types.RegisterComponent<AnimationHasEnded>();
+    types.RegisterMethod<&AnimationHasEnded::animationEnded>();
+    types.RegisterComponent<CustomCharacter>();
+    types.RegisterMethod<&CustomCharacter::OnChoiceSelect>();
 }

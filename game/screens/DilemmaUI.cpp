@@ -248,6 +248,9 @@ void DilemmaUI::CloseDilemmaEvent() {
     CanvasController* canvas = CanvasController::Instance.Get();
     // Reopened over itself (another dilemma at the same place): the screen is still the open one.
     if (canvas && canvas->WindowOpened.Get() == this) return;
+    // A demonstration still running goes with the screen; hidden, it would stand still and come back
+    // on the next dilemma.
+    if (engine::SceneObject* placed = customCharacter.Get()) engine::Destroy(*placed);
     GameManager::OnGameEvent.Invoke(GameEvent::CloseDilemma);
 }
 

@@ -69,7 +69,8 @@ public:
     static DilemmaEvent OnDilemmaOpened;
     // Run state: a demonstration character has been placed on the screen.
     bool useCustomCharacterAnimation = false;
-    // Run state: the demonstration placed for the last dilemma that had one (its root object).
+    // Run state: the demonstration placed for the last dilemma that had one (its root object); it
+    // removes itself when it has played, and goes when the screen closes or another one is placed.
     engine::Ref<engine::SceneObject> customCharacter;
     // 0..1: after an answer with no follow-up content, the chance of another dilemma at the same
     // location instead of the map.
@@ -85,7 +86,8 @@ public:
     // screen. The choice's fields are read when it starts; waits 3 s of game time, then until the
     // answer's value popups have vanished.
     engine::Routine Choice(DilemmaChoice* dilemmaChoice);
-    // Listener of OnClose: raises CloseDilemma unless the screen manager still has this screen open.
+    // Listener of OnClose: unless the screen manager still has this screen open, removes the
+    // demonstration placed on it and raises CloseDilemma.
     void CloseDilemmaEvent();
     // Opens the information screen on Current's topic; a dilemma without one is warned about.
     void InfoClick();

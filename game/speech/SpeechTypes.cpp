@@ -11,6 +11,7 @@ void RegisterSpeechTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
 
     types.RegisterAsset<::TextWithSpeech>();
+    types.RegisterPackCheck<::TextWithSpeech>();
 
     types.RegisterAsset<::LocalizationDb>();
 

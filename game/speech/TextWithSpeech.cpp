@@ -1,5 +1,7 @@
 #include "game/speech/TextWithSpeech.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "game/character/MainCharacterController.h"
 #include "game/core/GameManager.h"
@@ -60,6 +62,37 @@ std::string TextWithSpeech::GenderDescription() const {
     if (MaleOnly) return "MALE ONLY!";
     if (FemaleOnly) return "FEMALE ONLY!!";
     return "both male and female";
+}
+
+std::vector<Sex> TextWithSpeech::VoicesNeeded() const {
+    if (MaleOnly) return {Sex::Male};
+    if (FemaleOnly) return {Sex::Female};
+    return {Sex::Male, Sex::Female};
+}
+
+void TextWithSpeech::CheckPack(const engine::PackCheckContext& context) {
+    for (const TextWithSpeech* text : context.AssetsOf<TextWithSpeech>()) {
+        std::vector<std::string> missing;
+        for (const ::Language language : engine::EnumValues<::Language>()) {
+            for (const Sex voice : text->VoicesNeeded()) {
+                auto spoken = [&](const TextAudioLocalization& variant) {
+                    return variant.Language == language && variant.Gender == voice && variant.Audio;
+                };
+                if (std::none_of(text->Localizations.begin(), text->Localizations.end(), spoken)) {
+                    missing.push_back(engine::EnumName(language) + (voice == Sex::Male ? " male" : " female"));
+                }
+            }
+        }
+        if (missing.empty()) continue;
+        std::string list;
+        for (size_t i = 0; i < missing.size(); ++i) {
+            list += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+        }
+        context.Warn(*text, "/Localizations",
+                     "the text \"" + text->Name() + "\" has no speech for " + list +
+                         " (a variant of that Language and Gender with an Audio clip); run tools/make_speech.py "
+                         "to make it");
+    }
 }
 
 std::string TextWithSpeech::ToString() const {

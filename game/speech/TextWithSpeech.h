@@ -7,6 +7,7 @@
 #include "engine/data/Asset.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MediaAsset.h"
+#include "engine/data/PackCheck.h"
 #include "game/character/Sex.h"
 #include "game/speech/Language.h"
 
@@ -40,8 +41,14 @@ public:
     // Seconds of GetAudioClip(), 0 without one or without a sound device.
     float GetAudioLength() const;
     std::string GenderDescription() const;
+    // The voices the text is spoken in: Male for a MaleOnly text, else Female for a FemaleOnly
+    // one, else both.
+    std::vector<Sex> VoicesNeeded() const;
     // The one-line debug form used in warnings.
     std::string ToString() const;
 
     void Fields(engine::FieldVisitor& visitor) override;
+    // Warns about each text that lacks, for a language and a voice it needs, a variant of that
+    // language and sex with a clip; tools/make_speech.py makes them.
+    static void CheckPack(const engine::PackCheckContext& context);
 };

@@ -33,8 +33,19 @@ public:
     // A folder of templates with everything under it ("ui").
     ContentSubset& Templates(const std::string& folder) { return CopyFolder("templates/" + folder); }
 
-    // A folder of assets with everything under it ("anim/win").
-    ContentSubset& Assets(const std::string& folder) { return CopyFolder("assets/" + folder); }
+    // A folder of assets with everything under it ("anim/win"), and the speech clips of the texts
+    // in it (audio/speech/<language>/<folder>, as tools/make_speech.py names them).
+    ContentSubset& Assets(const std::string& folder) {
+        CopyFolder("assets/" + folder);
+        std::error_code none;
+        for (const auto& language : std::filesystem::directory_iterator(BundledContent() / "audio/speech", none)) {
+            const std::filesystem::path clips = language.path() / folder;
+            if (std::filesystem::is_directory(clips)) {
+                CopyFolder(std::filesystem::relative(clips, BundledContent()).generic_string());
+            }
+        }
+        return *this;
+    }
 
     // A file of the test's own, at a path inside the pack ("assets/dilemmas/empty.json").
     ContentSubset& Write(const std::string& file, const std::string& text) {
@@ -60,7 +71,8 @@ private:
     }
     ContentSubset& CopyFolder(const std::string& folder) {
         std::filesystem::create_directories((_pack / folder).parent_path());
-        std::filesystem::copy(BundledContent() / folder, _pack / folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(BundledContent() / folder, _pack / folder,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         return *this;
     }
 

@@ -32,15 +32,9 @@ TEST_F(GameExportRoundTripTest, TheMergeToolReadsBackEveryRowTheGameExports) {
     table.Open();
     std::vector<QuestionDAO> records;
     for (const auto& [question, answer] : answers) {
-        QuestionDAO record;
-        record.date = "2021-03-04 15:06:07";
+        QuestionDAO record = researchtest::StoredAnswer(question, answer, answer + " later");
         record.timePlayed = "12.5";
         record.sessionId = "5f0c1d2e-0000-4000-8000-000000000001";
-        record.chapter = "Chapter1";
-        record.userId = "pellarofriend";
-        record.questionIdentifier = question;
-        record.preAnswer = answer;
-        record.postAnswer = answer + " later";
         records.push_back(record);
     }
     table.AddQuestions(records);

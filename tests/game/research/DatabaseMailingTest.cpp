@@ -17,6 +17,7 @@
 #include "engine/testing/HeadlessRunner.h"
 #include "game/research/QuestionDAO.h"
 #include "game/research/QuestionTable.h"
+#include "tests/game/research/ResearchDbRig.h"
 #include "tests/support/SmtpTestServer.h"
 
 namespace {
@@ -77,16 +78,7 @@ struct Screen {
         table.Open();
         std::vector<QuestionDAO> records;
         for (const std::string& question : questions) {
-            QuestionDAO record;
-            record.date = "2021-03-04 09:00:00";
-            record.timePlayed = "93.25";
-            record.sessionId = "s-1";
-            record.chapter = "Chapter1";
-            record.userId = "pellarofriend";
-            record.questionIdentifier = question;
-            record.preAnswer = "Yes, \"often\"";
-            record.postAnswer = "ɛ ɔ ŋ";
-            records.push_back(record);
+            records.push_back(researchtest::StoredAnswer(question, "Yes, \"often\"", "ɛ ɔ ŋ"));
         }
         table.AddQuestions(records);
         table.Close();

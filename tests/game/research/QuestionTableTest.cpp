@@ -24,19 +24,6 @@ protected:
     QuestionTableTest() { table.Open(); }
     ~QuestionTableTest() override { table.Close(); }
 
-    static QuestionDAO Answer(const std::string& question, const std::string& pre, const std::string& post) {
-        QuestionDAO record;
-        record.date = "2021-03-04 15:06:07";
-        record.timePlayed = "93.4561234";
-        record.sessionId = "s-1";
-        record.chapter = "Chapter1";
-        record.userId = "pellarofriend";
-        record.questionIdentifier = question;
-        record.preAnswer = pre;
-        record.postAnswer = post;
-        return record;
-    }
-
     std::int64_t Rows() {
         SQLiteReader reader = table.GetNumOfRows();
         EXPECT_TRUE(reader.Read());
@@ -73,7 +60,7 @@ TEST_F(QuestionTableTest, AnswersAreStoredUnchangedAndExportedInTheLayout) {
         {"ɛ ɔ ŋ", "ɛ ɔ ŋ"},
         {"", ""},
     };
-    for (const Case& c : cases) table.AddQuestion(Answer("q " + c.answer, c.answer, ""));
+    for (const Case& c : cases) table.AddQuestion(StoredAnswer("q " + c.answer, c.answer, ""));
 
     SQLiteReader reader = table.GetAllData(QuestionTable::TABLE_NAME);
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -106,7 +93,7 @@ TEST_F(QuestionTableTest, AnEmptyTableExportsTheHeaderAndOneEmptyLine) {
 TEST_F(QuestionTableTest, TheExportReplacesTheFileWholeAndNamesAPathItCannotWrite) {
     const fs::path path = platform.AppDataPath() / "answers.csv";
     WriteFile(path, std::string(5000, 'x'));
-    table.AddQuestion(Answer("q", "a", "b"));
+    table.AddQuestion(StoredAnswer("q", "a", "b"));
     table.SaveTableAsCSV(path);
     EXPECT_EQ(ReadFile(path).substr(0, HEADER.size() + 4), HEADER + "\"1\",");
     EXPECT_FALSE(fs::exists(path.string() + ".partial"));
@@ -118,16 +105,16 @@ TEST_F(QuestionTableTest, TheExportReplacesTheFileWholeAndNamesAPathItCannotWrit
 
 TEST_F(QuestionTableTest, IdsBeyondSixteenBitsAreExportedAsStored) {
     table.GetDbCommand("INSERT INTO questions (id, question) VALUES (40000, 'late')").Run();
-    table.AddQuestion(Answer("next", "", "b"));
+    table.AddQuestion(StoredAnswer("next", "", "b"));
     const std::string text = ReadFile(Export());
     EXPECT_NE(text.find("\n\"40000\",\"\",\"\",\"\",\"\",\"late\",\"\",\"\",\"\",\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n\"40001\",\"2021-03-04 15:06:07\","), std::string::npos) << text;
 }
 
 TEST_F(QuestionTableTest, AddQuestionsStoresAQuestionnaireWhole) {
-    table.AddQuestion(Answer("earlier", "", ""));
+    table.AddQuestion(StoredAnswer("earlier", "", ""));
     Record(table);
-    table.AddQuestions({Answer("one", "a", ""), Answer("two", "b", ""), Answer("three", "c", "")});
+    table.AddQuestions({StoredAnswer("one", "a", ""), StoredAnswer("two", "b", ""), StoredAnswer("three", "c", "")});
     EXPECT_EQ(Questions(), (std::vector<std::string>{"earlier", "one", "two", "three"}));
     EXPECT_EQ(events, (std::vector<std::string>{"Adding question", "Adding question", "Adding question",
                                                 "Get All Data from questions"}));
@@ -135,38 +122,38 @@ TEST_F(QuestionTableTest, AddQuestionsStoresAQuestionnaireWhole) {
 }
 
 TEST_F(QuestionTableTest, AddQuestionsLeavesTheTableAsItWasWhenARowIsRefused) {
-    table.AddQuestion(Answer("earlier", "", ""));
+    table.AddQuestion(StoredAnswer("earlier", "", ""));
     table.GetDbCommand(
              "CREATE TRIGGER refuse BEFORE INSERT ON questions WHEN NEW.question = 'two' "
              "BEGIN SELECT RAISE(ABORT, 'the second row is refused'); END")
         .Run();
     const std::string message = MessageOf<engine::DatabaseError>(
-        [&] { table.AddQuestions({Answer("one", "a", ""), Answer("two", "b", ""), Answer("three", "c", "")}); });
+        [&] { table.AddQuestions({StoredAnswer("one", "a", ""), StoredAnswer("two", "b", ""), StoredAnswer("three", "c", "")}); });
     EXPECT_NE(message.find("the second row is refused"), std::string::npos) << message;
     EXPECT_EQ(Questions(), std::vector<std::string>{"earlier"});
     // The connection is usable afterwards: no transaction is left open.
-    table.AddQuestion(Answer("after", "", ""));
+    table.AddQuestion(StoredAnswer("after", "", ""));
     table.Close();
     table.Open();
     EXPECT_EQ(Questions(), (std::vector<std::string>{"earlier", "after"}));
 }
 
 TEST_F(QuestionTableTest, AddQuestionsLeavesTheTableAsItWasWhenTheConnectionClosesHalfWay) {
-    table.AddQuestion(Answer("earlier", "", ""));
+    table.AddQuestion(StoredAnswer("earlier", "", ""));
     int added = 0;
     table.OnDatabaseAction.AddListener([&](const std::string& text) {
         if (text == "Adding question" && ++added == 2) table.Close();
     });
     EXPECT_EQ(MessageOf<engine::DatabaseError>(
-                  [&] { table.AddQuestions({Answer("one", "a", ""), Answer("two", "b", ""), Answer("three", "c", "")}); }),
+                  [&] { table.AddQuestions({StoredAnswer("one", "a", ""), StoredAnswer("two", "b", ""), StoredAnswer("three", "c", "")}); }),
               "Connection state is Closed");
     table.Open();
     EXPECT_EQ(Questions(), std::vector<std::string>{"earlier"});
 }
 
 TEST_F(QuestionTableTest, RowsAreCountedAndDeletedAndAClosedTableRefusesEveryOperation) {
-    table.AddQuestion(Answer("one", "", ""));
-    table.AddQuestion(Answer("two", "", ""));
+    table.AddQuestion(StoredAnswer("one", "", ""));
+    table.AddQuestion(StoredAnswer("two", "", ""));
     EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(table.GetNumOfCols(), 9);
     table.DeleteAllData();
@@ -180,8 +167,8 @@ TEST_F(QuestionTableTest, RowsAreCountedAndDeletedAndAClosedTableRefusesEveryOpe
         const char* message;
     };
     const std::vector<Case> cases{
-        {"AddQuestion", [&] { table.AddQuestion(Answer("q", "", "")); }, "Connection state is Closed"},
-        {"AddQuestions", [&] { table.AddQuestions({Answer("q", "", "")}); }, "Connection state is Closed"},
+        {"AddQuestion", [&] { table.AddQuestion(StoredAnswer("q", "", "")); }, "Connection state is Closed"},
+        {"AddQuestions", [&] { table.AddQuestions({StoredAnswer("q", "", "")}); }, "Connection state is Closed"},
         {"SaveTableAsCSV", [&] { table.SaveTableAsCSV(path); }, "Connection state is Closed"},
         {"DeleteAllData", [&] { table.DeleteAllData(); }, "Connection state is Closed"},
         {"GetNumOfRows", [&] { table.GetNumOfRows(); }, "Can not get Number of Rows. Connection state is Closed"},

@@ -26,16 +26,7 @@ class QuestionnaireWriteKillTest : public ResearchDbRig {
 protected:
     QuestionnaireWriteKillTest() {
         for (int i = 0; i < QUESTIONS; ++i) {
-            QuestionDAO record;
-            record.date = "2021-03-04 15:06:07";
-            record.timePlayed = "10";
-            record.sessionId = "s-1";
-            record.chapter = "Chapter1";
-            record.userId = "pellarofriend";
-            record.questionIdentifier = "question " + std::to_string(i);
-            record.preAnswer = std::string(200, 'p');
-            record.postAnswer = std::string(200, 'q');
-            records.push_back(record);
+            records.push_back(StoredAnswer("question " + std::to_string(i), std::string(200, 'p'), std::string(200, 'q')));
         }
         QuestionTable made(DATABASE, false);  // the working copy exists before any child writes
     }

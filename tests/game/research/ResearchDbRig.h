@@ -14,11 +14,27 @@
 #include "engine/base/LogCapture.h"
 #include "engine/platform/FakePlatform.h"
 #include "game/core/ApplicationController.h"
+#include "game/research/QuestionDAO.h"
 #include "game/research/SQLiteDatabase.h"
 
 namespace researchtest {
 
 inline constexpr const char* DATABASE = "pellaro.sqlite";
+
+// A record as the questionnaire stores it: made on 4 March 2021 at 15:06:07, 93.4561234 s played, in
+// session "s-1" of Chapter1 by the study's user. Tests set the fields they look at.
+inline QuestionDAO StoredAnswer(const std::string& question, const std::string& pre, const std::string& post) {
+    QuestionDAO record;
+    record.date = "2021-03-04 15:06:07";
+    record.timePlayed = "93.4561234";
+    record.sessionId = "s-1";
+    record.chapter = "Chapter1";
+    record.userId = "pellarofriend";
+    record.questionIdentifier = question;
+    record.preAnswer = pre;
+    record.postAnswer = post;
+    return record;
+}
 
 class ResearchDbRig : public ::testing::Test {
 protected:

@@ -152,7 +152,8 @@ TEST_F(TemplateTest, TheOverlayFillsCelebratesAndLeavesOnContinue) {
     runner.Step(2);
     engine::ParticleSystem* confetti = Find("WinOverlay/Panel/Confetti").GetComponent<engine::ParticleSystem>();
     EXPECT_TRUE(confetti->IsPlaying());
-    ASSERT_TRUE(runner.RunUntil([this] { return Find("WinOverlay/Panel/Card/Chapter").ActiveSelf(); }, 5));
+    // The buttons come once the closing line has been spoken (a few seconds of speech).
+    ASSERT_TRUE(runner.RunUntil([this] { return Find("WinOverlay/Panel/Card/Chapter").ActiveSelf(); }, 12));
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     EXPECT_GT(confetti->ParticleCount(), 0) << "falls while the game is paused";
     EXPECT_GT(Find("WinOverlay/Panel/Fireworks").GetComponent<engine::ParticleSystem>()->ParticleCount(), 0);
