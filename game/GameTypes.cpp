@@ -5,6 +5,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/guide/GuideTypes.h"
 #include "game/minigames/sti/STITypes.h"
+#include "game/minigames/touching/TouchingTypes.h"
 #include "game/minigames/uterus/UterusTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
         RegisterResearchTypes();
         RegisterUterusTypes();
         RegisterSTITypes();
+        RegisterTouchingTypes();
         return true;
     }();
     (void)registered;

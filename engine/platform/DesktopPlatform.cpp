@@ -12,7 +12,12 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <SDL_error.h>
+#include <SDL_misc.h>
+
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
+#include "engine/platform/WebLink.h"
 
 namespace engine {
 namespace {
@@ -52,6 +57,12 @@ std::string RandomIdentifier() {
 }
 
 }  // namespace
+
+bool DesktopPlatform::OpenCheckedUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Warning("The link \"" + WebLink::Readable(url) + "\" could not be opened: " + SDL_GetError());
+    return false;
+}
 
 bool DesktopPlatform::IsNetworkReachable() const {
     ifaddrs* interfaces = nullptr;

@@ -3,7 +3,9 @@
 // $XDG_DATA_HOME/crossway, else $HOME/.local/share/crossway; it is created at construction. The
 // preferences live in <app data>/prefs.json and the analytics events in <app data>/analytics.jsonl.
 // The device identifier is a random one made at the first ask and kept in <app data>/device-id; the
-// network counts as reachable while an interface other than loopback is up with an address.
+// network counts as reachable while an interface other than loopback is up with an address. Links
+// open through SDL_OpenURL, which starts the desktop's link handler (xdg-open) with the address as
+// its one argument, with no shell between.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ public:
     std::string DeviceUniqueIdentifier() const override;
     // The machine's product name from the firmware tables, else "Linux " + the processor type.
     std::string DeviceModel() const override;
+
+protected:
+    bool OpenCheckedUrl(const std::string& url) override;
 
 private:
     std::filesystem::path appData_;

@@ -2,10 +2,11 @@
 // The platform for tests and the headless harness: a fresh, uniquely named folder under the system
 // temp folder holds "data" (the app data folder) and "assets" (the default assets folder) and is
 // removed with everything in it when the platform is destroyed. Preferences stay in memory and
-// analytics events are captured. The network is reachable and the device is "fake-device", a
+// analytics events are captured; links are recorded, not opened. The network is reachable and the device is "fake-device", a
 // "Fake Device", until a test says otherwise.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/AnalyticsCapture.h"
 #include "engine/platform/KeyValueStore.h"
@@ -34,8 +35,16 @@ public:
     void SetDeviceModel(std::string model) { deviceModel_ = std::move(model); }
 
     AnalyticsCapture& AnalyticsEvents() { return analytics_; }
+    // Every address OpenUrl handed on, in order.
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
     // The temp folder that holds the data and assets folders.
     const std::filesystem::path& RootPath() const { return root_; }
+
+protected:
+    bool OpenCheckedUrl(const std::string& url) override {
+        openedUrls_.push_back(url);
+        return true;
+    }
 
 private:
     std::filesystem::path root_;
@@ -45,6 +54,7 @@ private:
     bool networkReachable_ = true;
     std::string deviceIdentifier_ = "fake-device";
     std::string deviceModel_ = "Fake Device";
+    std::vector<std::string> openedUrls_;
 };
 
 }  // namespace engine

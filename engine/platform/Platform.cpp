@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
+#include "engine/platform/WebLink.h"
 
 namespace engine {
 namespace {
@@ -30,6 +32,16 @@ Platform& Platform::Current() {
 bool Platform::HasCurrent() { return CurrentSlot() != nullptr; }
 
 void Platform::SetCurrent(Platform* platform) { CurrentSlot() = platform; }
+
+bool Platform::OpenUrl(const std::string& url) {
+    const std::string problem = WebLink::Problem(url);
+    if (!problem.empty()) {
+        Log::Warning("The link \"" + WebLink::Readable(url) + "\" is not opened: " + problem +
+                     ". Only http and https addresses with a host are opened.");
+        return false;
+    }
+    return OpenCheckedUrl(url);
+}
 
 void Platform::CreateFolder(const std::filesystem::path& folder) {
     std::error_code error;

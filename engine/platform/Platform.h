@@ -1,6 +1,6 @@
 #pragma once
 // The services the game gets from the machine it runs on: its folders, its preferences store, its
-// analytics, quitting and keeping the screen awake. One platform is current at a time (set by main
+// analytics, opening web links, quitting and keeping the screen awake. One platform is current at a time (set by main
 // or the test harness, not owned) so that engine and game code can reach it; a platform stops
 // being current when it is destroyed.
 #include <filesystem>
@@ -35,6 +35,11 @@ public:
     // The device's model name as the platform reports it; "" when it reports none.
     virtual std::string DeviceModel() const = 0;
 
+    // Hands a web address to the system's browser or link handler, never through a shell. Only what
+    // WebLink accepts is handed on; anything else is refused with a warning naming the link. True
+    // when the system took the address (it opens it later, outside the game).
+    bool OpenUrl(const std::string& url);
+
     // Asks the program to end after the current frame (the game loop checks it every frame).
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -49,6 +54,9 @@ public:
     static void SetCurrent(Platform* platform);
 
 protected:
+    // Opens an address OpenUrl has checked; false (after a warning) when the system refused it.
+    virtual bool OpenCheckedUrl(const std::string& url) = 0;
+
     // Creates the folder and its parents; throws InvalidOperationError naming the folder and the OS
     // error when that fails or the path is not a folder.
     static void CreateFolder(const std::filesystem::path& folder);

@@ -9,6 +9,7 @@
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/ToggleGroup.h"
+#include "engine/widgets/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void RegisterWidgetTypes() {
     registry.RegisterComponent<HorizontalLayoutGroup>();
     registry.RegisterComponent<LayoutElement>();
     registry.RegisterComponent<ScrollRect>();
+    registry.RegisterComponent<VerticalLayoutGroup>();
 }
 
 }  // namespace engine

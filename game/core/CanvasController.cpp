@@ -116,7 +116,7 @@ void CanvasController::OpenMap(bool noActiveLocation) {
     Screen(Manager().MapUI, "MapUI").OpenMap(nullptr, noActiveLocation);
 }
 
-void CanvasController::OpenLocations() { Screen(Manager().MapUI, "MapUI").ShowDilemmas(nullptr); }
+void CanvasController::OpenLocations() { Screen(Manager().MapUI, "MapUI").OpenLocations(); }
 
 void CanvasController::OpenMapAfterMini() {
     CanvasController& manager = Manager();

@@ -7,6 +7,7 @@
 #include "game/core/EventSystemPersist.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCamera.h"
+#include "game/guide/UIHelpWindow.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/research/DatabaseMailing.h"
 #include "game/research/UIQuestionnaireRandomized.h"
@@ -46,6 +47,7 @@ void GameStatics::Reset() {
     VideoManager::Instance = nullptr;
     MainCharacterController::ResetStatics();
     UIInfoWindow::ResetStatics();
+    UIHelpWindow::ResetStatics();
     UIQuestionnaireRandomized::Instance = nullptr;
     DatabaseMailing::ResetStatics();
 }

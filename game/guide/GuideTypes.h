@@ -1,4 +1,5 @@
 #pragma once
-// Registers the classes of game/guide under their own names: the info window and the information
-// screen, with the page buttons' methods.
+// Registers the classes of game/guide under their own names: the guiding character, the info window
+// (with its page buttons' methods), the information screen, the help window (with its panels'
+// methods), the dictionary and its factory, and the link opener.
 void RegisterGuideTypes();

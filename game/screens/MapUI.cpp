@@ -76,6 +76,7 @@ void MapUI::OpenMap(LearningFlow* learningFlow, bool noLocations) {
         if (icon) icon->SetActive(nullptr, this);
     }
     if (_selectionTile) _selectionTile->SetText("");
+    locationsShown = false;
     if (!noLocations) ShowDilemmas(learningFlow);
     Open();
 }
@@ -103,7 +104,12 @@ void MapUI::PlacePuppet() {
     MainCharacterAnimation->Idle();
 }
 
+void MapUI::OpenLocations() {
+    if (!locationsShown) ShowDilemmas(nullptr);
+}
+
 void MapUI::ShowDilemmas(LearningFlow* learningFlow) {
+    locationsShown = true;
     std::vector<std::pair<LocationType, IOpenableContent*>> offers;
     if (learningFlow) {
         if (_selectionTile) _selectionTile->SetText(learningFlow->MapChoiceText);

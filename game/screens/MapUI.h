@@ -34,6 +34,8 @@ public:
     engine::Ref<::CharacterAnimation> MainCharacterAnimation;
     // The map has been dragged once.
     bool firstDrag = false;
+    // ShowDilemmas has run since the map last opened.
+    bool locationsShown = false;
     // True while the player's puppet walks to a tapped location (process-wide).
     static bool isWalking;
 
@@ -48,6 +50,9 @@ public:
     // skipped, an offer with no icon on the map is warned about. No offer raises
     // PostQuestionnaire. Every community centre icon is then set to its ForceOpens.
     void ShowDilemmas(LearningFlow* learningFlow);
+    // ShowDilemmas with no flow, unless this opening of the map already shows its offers: the guide
+    // and the first drag both ask for them, and a second draw would light other icons besides.
+    void OpenLocations();
     // Bound to the map's drag. The first call only: 2 s of game time later FirstMapDrag is raised,
     // then, once the info window is shut, the locations light up (CanvasController.OpenLocations).
     void OnMapDragged();

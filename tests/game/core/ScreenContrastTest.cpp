@@ -46,6 +46,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/widgets/Selectable.h"
+#include "game/core/GameStatics.h"
 #include "game/screens/Dragable.h"
 #include "tests/game/core/ContrastRatio.h"
 
@@ -259,6 +260,8 @@ void MeasureScreen(engine::EngineSystems& systems, engine::Renderer& renderer, c
 // each screenshot's screen.
 std::vector<Measure> Play(const std::string& script) {
     RegisterAllTypes();
+    // As the program starts: nothing of an earlier play (its chosen guide's picture, of a pack gone since).
+    Crossway::GameStatics::Reset();
     const std::filesystem::path content = CROSSWAY_CONTENT_DIR;
     engine::ContentReport report;
     std::unique_ptr<engine::ContentPack> pack = engine::ContentPack::Load(content, report);
@@ -326,7 +329,7 @@ TEST_P(ScreenContrast, EveryTextAndControlStandsOutFromWhatIsBehindIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(E2ePlays, ScreenContrast, testing::Values("intro_to_chapter", "first_dilemmas", "playthrough"));
+INSTANTIATE_TEST_SUITE_P(E2ePlays, ScreenContrast, testing::Values("intro_to_chapter", "first_dilemmas", "playthrough", "guide"));
 
 }  // namespace
 }  // namespace contenttest

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/game/screens/MapRig.h"
 
 namespace maptest {
@@ -68,6 +71,33 @@ TEST_F(FirstDragTest, WaitsOnGameTimeAndForTheInfoWindow) {
     UIInfoWindow::isOpened = false;
     runner.Step(2);
     EXPECT_EQ(LitIcons(), (std::vector<LocationType>{LocationType::School}));
+}
+
+// The guide's message for the first drag and the map itself both ask for the places: one opening
+// of the map lights one offer, however often it is asked; the next opening draws anew.
+TEST_F(FirstDragTest, AskingForThePlacesAgainInOneOpeningLightsNoOthers) {
+    AddIcon(LocationType::Home, {200, 300});
+    AddCharacter(LocationType::Home);
+    const std::vector<std::pair<LocationType, engine::Vector2>> places = {{LocationType::School, {500, 300}},
+                                                                         {LocationType::Hospital, {700, 300}},
+                                                                         {LocationType::Market, {900, 300}},
+                                                                         {LocationType::Church, {1100, 300}}};
+    for (const auto& [location, at] : places) {
+        AddIcon(location, at);
+        AddDilemma(engine::EnumName(location), location);
+    }
+    Begin();
+    map->OpenMap(nullptr, true);
+    CanvasController::OpenLocations();
+    const std::vector<LocationType> lit = LitIcons();
+    ASSERT_EQ(lit.size(), 3u) << "three of the four places are offered";
+    for (int again = 0; again < 5; ++again) CanvasController::OpenLocations();
+    EXPECT_EQ(LitIcons(), lit);
+
+    map->OpenMap(nullptr, true);
+    EXPECT_TRUE(LitIcons().empty());
+    CanvasController::OpenLocations();
+    EXPECT_EQ(LitIcons().size(), 3u);
 }
 
 }  // namespace
