@@ -8,6 +8,7 @@
 #include "game/minigames/touching/TouchingTypes.h"
 #include "game/minigames/running/RunningTypes.h"
 #include "game/minigames/sharing/SharingTypes.h"
+#include "game/minigames/uterus/UterusTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/speech/SpeechTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
         RegisterAnimTypes();
         RegisterGuideTypes();
         RegisterResearchTypes();
+        RegisterUterusTypes();
         RegisterSTITypes();
         RegisterTouchingTypes();
         RegisterSharingTypes();
