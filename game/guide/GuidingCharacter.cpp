@@ -27,9 +27,11 @@ engine::Ref<GuidingCharacter> GuidingCharacter::Instance;
 
 namespace {
 
-// Another voice is still speaking, or the info window (which speaks its own pages) is open.
+// Another voice is still speaking, the info window (which speaks its own pages) is open, or a
+// minigame runs (its screen is the player's, and the guide waits until it is over).
 bool SomeoneSpeaks() {
-    return UIInfoWindow::isOpened || (AudioController::Instance && AudioController::SpeechPlaying());
+    return UIInfoWindow::isOpened || GameManager::MiniGameRunning ||
+           (AudioController::Instance && AudioController::SpeechPlaying());
 }
 
 // The rectangle's pivot in screen pixels.
@@ -74,6 +76,12 @@ void GuidingCharacter::Awake() {
 }
 
 // Raised once the other behaviours of the scene are awake, so its message finds them ready.
+void GuidingCharacter::Update() {
+    if (!CharacterPositionHolder) return;
+    engine::SceneObject& character = CharacterPositionHolder->Owner();
+    if (character.ActiveSelf() == GameManager::MiniGameRunning) character.SetActive(!GameManager::MiniGameRunning);
+}
+
 void GuidingCharacter::Start() {
     if (registered_) GameManager::OnGameEvent.Invoke(GameEvent::CharacterCreated);
 }

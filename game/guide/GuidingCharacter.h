@@ -83,6 +83,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Keeps the picture and bubble out of sight while a minigame runs; no new line starts meanwhile.
+    void Update() override;
 
 private:
     // The tint catches taps exactly while a locking message shows; a new fade replaces one still running.
