@@ -31,15 +31,6 @@ private:
 
 }  // namespace
 
-const ContentLinks::RootKind ContentLinks::ROOT_KINDS[] = {
-    {"LocalizationDb",
-     "the text catalogue: the game looks texts up in it by their words, and a chapter scene without one is "
-     "reported by the reaction-comment check"},
-    {"CatelogQuestionnaireSet",
-     "the study's questionnaire set: it is asked whatever the chapter holds, and a questionnaire screen without "
-     "one is reported when the screen loads"},
-};
-
 ContentLinks::ContentLinks(const engine::PackCheckContext& context) {
     std::vector<const engine::Asset*> todo;
     for (const auto& found : context.SceneComponents<engine::Component>()) {
@@ -53,7 +44,7 @@ ContentLinks::ContentLinks(const engine::PackCheckContext& context) {
     for (engine::Asset* asset : context.Assets().All()) {
         if (!IsContent(asset)) continue;
         assets_.push_back(asset);
-        const bool root = std::any_of(std::begin(ROOT_KINDS), std::end(ROOT_KINDS),
+        const bool root = std::any_of(ROOT_KINDS.begin(), ROOT_KINDS.end(),
                                       [&](const RootKind& kind) { return kind.typeName == asset->TypeName(); });
         if (root) todo.push_back(asset);
         LinkCollector collector(asset, links_);

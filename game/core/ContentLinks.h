@@ -3,6 +3,7 @@
 // as the pack checks see it: which asset refers to which, in which field, and what the scenes and
 // templates reach through those references (with the kinds in ROOT_KINDS taken as reached). Media
 // (pictures, sounds, videos, fonts) are left out. Valid only during the pack check that built it.
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,7 +29,15 @@ public:
         std::string_view typeName;
         std::string_view reason;  // why an asset of the kind counts as reached without a reference
     };
-    static const RootKind ROOT_KINDS[];
+    // The short allow-list of the reach check.
+    static constexpr std::array<RootKind, 2> ROOT_KINDS = {{
+        {"LocalizationDb",
+         "the text catalogue, which the game searches by a text's words (reaction comments); a scene's Localization "
+         "names it, and a chapter whose comments find no catalogue is reported at the comment"},
+        {"CatelogQuestionnaireSet",
+         "the study's questionnaire set, asked before and after play whatever the chapter holds; the questionnaire "
+         "screen must name it, and a screen without one is reported as a problem"},
+    }};
 
     explicit ContentLinks(const engine::PackCheckContext& context);
 

@@ -11,7 +11,9 @@
 #include "engine/data/ContentPack.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/GameTypes.h"
+#include "game/core/ContentLinks.h"
 #include "game/core/NamePlaceholderCheck.h"
 
 namespace {
@@ -124,6 +126,16 @@ TEST(AuthoringWarnings, EachBreachIsWarnedAtItsFileAndPathAndTheNearMissesAreNot
     }
     for (const Expected& missing : expected) {
         ADD_FAILURE() << "no warning at " << missing.file << ":" << missing.path << " saying: " << missing.says;
+    }
+}
+
+// The kinds the reach check takes as reached are asset kinds the game has, each with its reason: a
+// misspelt kind would leave its assets warned about (or another kind's hidden).
+TEST(AuthoringWarnings, TheKindsTakenAsReachedAreRegisteredAssetKindsWithAReason) {
+    RegisterGameTypes();
+    for (const Crossway::ContentLinks::RootKind& kind : Crossway::ContentLinks::ROOT_KINDS) {
+        EXPECT_TRUE(engine::TypeRegistry::Instance().HasAsset(kind.typeName)) << kind.typeName;
+        EXPECT_FALSE(kind.reason.empty()) << kind.typeName;
     }
 }
 
