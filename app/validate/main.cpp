@@ -1,7 +1,8 @@
-// crossway-validate [PACK] [--format text|json] [--warnings-as-errors]: loads a content pack with the game's own loader and
-// lists every problem, so a content author can fix them all at once; every media file the pack
-// refers to is opened as the game will open it (MediaCheck). Warnings (what the pack still lacks but
-// can play without, such as speech not yet made) are listed after the problems.
+// crossway-validate [PACK] [--format text|json] [--warnings-as-errors]: loads a content pack with
+// the game's own loader and lists every problem, so a content author can fix them all at once;
+// every media file the pack refers to is opened as the game will open it (MediaCheck). Warnings
+// (what the pack still lacks but can play without: speech not yet made, a misspelt name
+// placeholder, a dilemma no location offers, content nothing reaches) are listed after the problems.
 // Exit status: 0 clean or warnings only, 1 problems found (or, with --warnings-as-errors, warnings),
 // 2 bad usage or a pack that cannot be read at all.
 #include <cstdio>

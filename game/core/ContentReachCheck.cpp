@@ -24,7 +24,8 @@ const std::map<std::string, std::string, std::less<>> WHERE_USED = {
     {"GenericGameScreen", "name it in a map icon's ForceOpens or in a field that opens content"},
     {"TopicInformation", "name it in a dilemma's TopicInformation"},
     {"TutorialMessage", "list it in the guiding character's or the info window's messages"},
-    {"QuestionnaireRequirement", "name it in the questionnaire set's requirements and in the content that completes it"},
+    {"QuestionnaireRequirement",
+     "name it in the questionnaire set's requirements and in the content that completes it"},
 };
 
 }  // namespace
@@ -68,7 +69,8 @@ void ContentReachCheck::CheckPack(const engine::PackCheckContext& context) {
         }
         std::string message = "no scene or template reaches the " + head->TypeName() + " \"" + head->Name() + "\"";
         if (behind > 0) {
-            message += " (nor the " + std::to_string(behind) + (behind == 1 ? " asset" : " assets") + " only it leads to)";
+            message += " (nor the " + std::to_string(behind) + (behind == 1 ? " asset" : " assets") +
+                       " only it leads to)";
         }
         message += ", so the player never meets it: ";
         const auto where = WHERE_USED.find(head->TypeName());

@@ -99,8 +99,9 @@ void Dilemma::CheckOffered(const engine::PackCheckContext& context, const std::v
         } else if (inPool && !dilemma->AvailableFromStart && !triggered.count(dilemma)) {
             context.Warn(*dilemma, "/AvailableFromStart",
                          "the dilemma is held back (AvailableFromStart is false) and no choice's TriggersDilemma "
-                         "or GameManager's WinDilemmas brings it in" + never + ": set AvailableFromStart to true, or name it in the "
-                         "TriggersDilemma of the choice it should follow");
+                         "or GameManager's WinDilemmas brings it in" + never +
+                             ": set AvailableFromStart to true, or name it in the TriggersDilemma of the choice it "
+                             "should follow");
         }
         if (!dilemma->MaleAppropiate && !dilemma->FemaleAppropiate) {
             context.Warn(*dilemma, "/MaleAppropiate",

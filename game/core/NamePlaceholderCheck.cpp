@@ -57,7 +57,8 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 class TextFields final : public engine::FieldPathVisitor {
 public:
-    TextFields(const engine::PackCheckContext& context, const engine::Asset& asset) : context_(context), asset_(asset) {}
+    TextFields(const engine::PackCheckContext& context, const engine::Asset& asset)
+        : context_(context), asset_(asset) {}
 
 protected:
     void Text(const std::string& value) override {
