@@ -26,7 +26,7 @@ const char* USAGE = "usage: crossway-validate [PACK] [--format text|json] [--war
                     "  PACK                  a content pack folder (default: the bundled content)\n"
                     "  --format json         print the problems, the warnings and the summary as one JSON document\n"
                     "  --warnings-as-errors  fail (exit status 1) on warnings too, as on problems\n"
-                    "exit status: 0 no problems (warnings allowed), 1 problems found, 2 bad usage or unreadable pack\n";
+                    "exit status: 0 no problems, 1 problems (or warnings with --warnings-as-errors), 2 bad usage or unreadable pack\n";
 
 std::string Summary(const std::map<std::string, size_t>& counts, size_t scenes, size_t templates, size_t problems,
                     size_t warnings) {
