@@ -25,6 +25,7 @@
 #include "game/core/QuestionnaireRequirement.h"
 #include "game/core/TutorialMessage.h"
 #include "game/guide/GuidingCharacter.h"
+#include "game/guide/UIInfoWindow.h"
 #include "game/research/AtomicFile.h"
 #include "game/research/CatelogQuestionnaireSet.h"
 #include "game/research/UIQuestionnaireRandomized.h"
@@ -144,6 +145,7 @@ SavedGame::ReadResult SavedGame::ReadForContinue() {
             AllNamed<Dilemma>(state.mustHappen, "dilemma");
             AllNamed<QuestionnaireRequirement>(state.requirementsCompleted, "requirement");
             AllNamed<TutorialMessage>(state.tutorialsLeft, "tutorial message");
+            AllNamed<TutorialMessage>(state.infoTutorialsShown, "tutorial message");
             if (!state.learningFlow.empty()) Named<LearningFlow>(state.learningFlow, "learning flow");
         } catch (const engine::Error& error) {
             result.state.reset();
@@ -238,6 +240,10 @@ SavedGameState SavedGame::Capture() {
         }
     }
 
+    for (const TutorialMessage* message : UIInfoWindow::PreviousTutorials()) {
+        if (message) state.infoTutorialsShown.push_back(message->Name());
+    }
+
     const engine::KeyValueStore& prefs = engine::Platform::Current().Prefs();
     for (const char* key : SESSION_KEYS) {
         if (prefs.HasKey(key)) state.session[key] = prefs.GetString(key);
@@ -306,6 +312,7 @@ void SavedGame::Apply(const SavedGameState& state) {
     const std::vector<QuestionnaireRequirement*> completed =
         AllNamed<QuestionnaireRequirement>(state.requirementsCompleted, "requirement");
     const std::vector<TutorialMessage*> tutorialsLeft = AllNamed<TutorialMessage>(state.tutorialsLeft, "tutorial message");
+    std::vector<TutorialMessage*> infoTutorialsShown = AllNamed<TutorialMessage>(state.infoTutorialsShown, "tutorial message");
     LearningFlow* flow = state.learningFlow.empty() ? nullptr : &Named<LearningFlow>(state.learningFlow, "learning flow");
 
     MainCharacterController* controller = MainCharacterController::Instance.Get();
@@ -355,6 +362,8 @@ void SavedGame::Apply(const SavedGameState& state) {
             return std::find(tutorialsLeft.begin(), tutorialsLeft.end(), message) == tutorialsLeft.end();
         });
     }
+
+    UIInfoWindow::RestorePreviousTutorials(std::move(infoTutorialsShown));
 
     for (size_t i = 0; i < 3; ++i) GameManager::GetValue(VALUES[i]).Restore(state.values[i]);
     if (UITopBar* topBar = FindInWorld<UITopBar>(manager->Owner().GetWorld())) {

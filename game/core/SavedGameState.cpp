@@ -107,6 +107,7 @@ std::string SavedGameState::ToJson() const {
     document["mapDragged"] = mapDragged;
     document["requirementsCompleted"] = requirementsCompleted;
     document["tutorialsLeft"] = tutorialsLeft;
+    document["infoTutorialsShown"] = infoTutorialsShown;
     document["session"] = ordered_json::object();
     for (const auto& [key, value] : session) document["session"][key] = value;
     ordered_json records = ordered_json::array();
@@ -172,6 +173,7 @@ SavedGameState SavedGameState::FromJson(const std::string& text) {
     state.mapDragged = top.Bool("mapDragged");
     state.requirementsCompleted = top.Strings("requirementsCompleted");
     state.tutorialsLeft = top.Strings("tutorialsLeft");
+    state.infoTutorialsShown = top.Strings("infoTutorialsShown");
     const json& session = top.At("session");
     if (!session.is_object()) top.Fail("session", "an object of texts");
     for (const auto& [key, value] : session.items()) {

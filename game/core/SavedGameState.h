@@ -55,6 +55,8 @@ struct SavedGameState {
     bool mapDragged = false;
     std::vector<std::string> requirementsCompleted;
     std::vector<std::string> tutorialsLeft;
+    // The info window's tutorials already shown.
+    std::vector<std::string> infoTutorialsShown;
     // "userId", "sessionId" and "timeStarted" as the login (and the answers since) left them.
     std::map<std::string, std::string> session;
     Questionnaire questionnaire;

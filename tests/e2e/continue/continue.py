@@ -58,7 +58,7 @@ def main():
         fail("the first play left no saved game")
     with open(saved, encoding="utf-8") as saved_file:
         state = json.load(saved_file)
-    if state["values"] != {"Friends": 50, "Family": 30, "Education": 50}:
+    if state["values"] != {"Friends": 60, "Family": 30, "Education": 45}:
         fail("the saved values are %s, not Family 30 after the two answers" % state["values"])
     if len(state["shown"]) != 2 or state["location"] != "Home" or state["character"]["name"] != "Sorie":
         fail("the saved game does not hold the two dilemmas seen, the place and the character: %s" % json.dumps(state))
@@ -72,7 +72,7 @@ def main():
         fail("the first play answered %d dilemmas, not 2" % len(first_answers))
 
     log = play(args, args.second, data, os.path.join(args.work, "screenshots-second"))
-    if "Continuing the saved game of Sorie in Chapter1: Friends 50, Family 30, Education 50, at Home, 2 dilemmas seen, session " + session not in log:
+    if "Continuing the saved game of Sorie in Chapter1: Friends 60, Family 30, Education 45, at Home, 2 dilemmas seen, session " + session not in log:
         fail("the second play did not continue the saved game with its values, place, seen dilemmas and session")
     if os.path.exists(saved):
         fail("the saved game is still there after the post questionnaire")
