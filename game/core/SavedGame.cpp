@@ -277,6 +277,7 @@ void SavedGame::Remove() {
 }
 
 bool SavedGame::Continue() {
+    if (pending_) return true;  // a second press while the chapter loads
     ReadResult read = ReadForContinue();
     if (!read.state) return false;
     ApplicationController::mainSceneName = read.state->chapter;
