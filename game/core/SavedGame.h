@@ -1,8 +1,8 @@
 #pragma once
 // The interrupted game kept on the device: one file, FILE_NAME in the app data folder, written
-// whole (temp file, sync, rename) after every dilemma and quiz answer, when the pre questionnaire closes and
-// whenever the map opens during a game, and removed by a new game, a game over and the end of the
-// post questionnaire. The intro offers to continue it; continuing loads its chapter and, one frame
+// whole (temp file, sync, rename) after every dilemma and quiz answer, when the pre questionnaire
+// closes and whenever the map opens during a game, and removed by a new game, a game over and the
+// end of the post questionnaire. The intro offers to continue it; continuing loads its chapter and, one frame
 // after the chapter's game manager has woken (every screen of the scene has started by then),
 // puts the state back in place of character creation.
 //
