@@ -63,6 +63,7 @@ void RegisterCoreTypes() {
 
     types.RegisterComponent<Intro>();
     types.RegisterMethod<&Intro::LoadScene>(SCENE_NAME);
+    types.RegisterMethod<&Intro::ContinueGame>();
 
     types.RegisterComponent<ChapterSelector>();
     types.RegisterMethod<&ChapterSelector::StartChapter>(SCENE_NAME);

@@ -7,6 +7,7 @@
 #include "game/core/EventSystemPersist.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCamera.h"
+#include "game/core/SavedGame.h"
 #include "game/guide/UIHelpWindow.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/research/DatabaseMailing.h"
@@ -50,6 +51,7 @@ void GameStatics::Reset() {
     UIHelpWindow::ResetStatics();
     UIQuestionnaireRandomized::Instance = nullptr;
     DatabaseMailing::ResetStatics();
+    SavedGame::ResetStatics();
 }
 
 }  // namespace Crossway

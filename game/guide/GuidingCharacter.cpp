@@ -14,6 +14,7 @@
 #include "game/character/Sex.h"
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
+#include "game/core/SavedGame.h"
 #include "game/core/TutorialMessage.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/speech/AudioController.h"
@@ -75,15 +76,16 @@ void GuidingCharacter::Awake() {
     }
 }
 
-// Raised once the other behaviours of the scene are awake, so its message finds them ready.
 void GuidingCharacter::Update() {
     if (!CharacterPositionHolder) return;
     engine::SceneObject& character = CharacterPositionHolder->Owner();
     if (character.ActiveSelf() == GameManager::MiniGameRunning) character.SetActive(!GameManager::MiniGameRunning);
 }
 
+// Raised once the other behaviours of the scene are awake, so its message finds them ready; not in
+// a continued game, whose character was made before.
 void GuidingCharacter::Start() {
-    if (registered_) GameManager::OnGameEvent.Invoke(GameEvent::CharacterCreated);
+    if (registered_ && !Crossway::SavedGame::HasPending()) GameManager::OnGameEvent.Invoke(GameEvent::CharacterCreated);
 }
 
 void GuidingCharacter::HandleGameEvent(GameEvent gameEvent) {
