@@ -1,13 +1,13 @@
 #include "game/screens/DilemmaSelection.h"
 
 #include "engine/base/Errors.h"
-#include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/widgets/Button.h"
 #include "game/anim/ImageFade.h"
 #include "game/anim/UiPosition.h"
+#include "game/screens/CharacterSlide.h"
 #include "game/character/Sex.h"
 #include "game/core/Dilemma.h"
 #include "game/core/GameManager.h"
@@ -57,40 +57,26 @@ void DilemmaSelection::SelectAnswer(bool left) {
 void DilemmaSelection::SubmitAnswer(bool left) { StartRoutine(MoveBackAndSubmit(left)); }
 
 void DilemmaSelection::EnableSubmitButton(bool left) {
-    const UIDilemmaOption& option = Option(left);
-    if (engine::Button* confirm = option.confirmButtton.Get()) confirm->SetInteractable(true);
-    if (ImageFade* fade = option.confirmButttonFade.Get()) fade->FadeIn();
+    Option(left).ShowConfirm(true);
 }
 
 void DilemmaSelection::DisableSubmitButton(bool left) {
-    const UIDilemmaOption& option = Option(left);
-    if (engine::Button* confirm = option.confirmButtton.Get()) confirm->SetInteractable(false);
-    if (ImageFade* fade = option.confirmButttonFade.Get()) fade->FadeOut();
-}
-
-bool DilemmaSelection::SlideStep(double start, const engine::Vector3& from, const engine::Vector3& target) {
-    const double elapsed = engine::Time::GameTime() - start;
-    if (elapsed > _selectionAnimTime) return false;
-    const float t = _selectionAnimCurve.Evaluate(static_cast<float>(elapsed / _selectionAnimTime));
-    UiPosition::SetLocal(*_character, engine::Vector3::LerpUnclamped(from, target, t));
-    return true;
+    Option(left).ShowConfirm(false);
 }
 
 engine::Routine DilemmaSelection::MoveTowardsAnswer(bool left) {
-    const double start = engine::Time::GameTime();
-    const engine::Vector3 from = UiPosition::Local(*_character);
-    engine::Vector3 target = from;
+    engine::Vector3 target = UiPosition::Local(*_character);
     target.x = left ? -_moveAmount : _moveAmount;
+    CharacterSlide slide(*_character, target);
     co_await engine::EndOfFrame();
-    while (SlideStep(start, from, target)) co_await engine::EndOfFrame();
+    while (slide.Step(_selectionAnimTime, _selectionAnimCurve)) co_await engine::EndOfFrame();
     selectionRoutine = {};
 }
 
 engine::Routine DilemmaSelection::MoveBack() {
-    const double start = engine::Time::GameTime();
-    const engine::Vector3 from = UiPosition::Local(*_character);
+    CharacterSlide slide(*_character, _characterStartPos);
     co_await engine::EndOfFrame();
-    while (SlideStep(start, from, _characterStartPos)) co_await engine::EndOfFrame();
+    while (slide.Step(_selectionAnimTime, _selectionAnimCurve)) co_await engine::EndOfFrame();
 }
 
 engine::Routine DilemmaSelection::MoveBackAndSubmit(bool left) {

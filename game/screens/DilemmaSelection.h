@@ -62,8 +62,6 @@ protected:
 
 private:
     const UIDilemmaOption& Option(bool left) const { return left ? _leftOption : _rightOption; }
-    // One frame of a slide from `from` to `target` begun at `start`; false once its time is over.
-    bool SlideStep(double start, const engine::Vector3& from, const engine::Vector3& target);
 
     // Authored: the two options.
     UIDilemmaOption _leftOption;

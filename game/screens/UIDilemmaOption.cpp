@@ -9,6 +9,17 @@
 
 namespace Crossway::UI {
 
+void UIDilemmaOption::ShowConfirm(bool shown) const {
+    if (engine::Button* confirm = confirmButtton.Get()) confirm->SetInteractable(shown);
+    if (ImageFade* fade = confirmButttonFade.Get()) {
+        if (shown) {
+            fade->FadeIn();
+        } else {
+            fade->FadeOut();
+        }
+    }
+}
+
 void UIDilemmaOption::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("rootRect", rootRect);
     visitor.Field("selectButton", selectButton);

@@ -28,6 +28,9 @@ struct UIDilemmaOption {
     engine::Ref<engine::Text> text;
     engine::Ref<DilemmaChoiceUI> choiceUI;
 
+    // Shown: the confirm button interactable and faded in; hidden: not interactable and faded out.
+    void ShowConfirm(bool shown) const;
+
     void Fields(engine::FieldVisitor& visitor);
 };
 

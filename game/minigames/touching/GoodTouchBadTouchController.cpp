@@ -5,12 +5,12 @@
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
-#include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Image.h"
 #include "engine/widgets/Button.h"
 #include "game/anim/ImageFade.h"
 #include "game/anim/UiPosition.h"
+#include "game/screens/CharacterSlide.h"
 #include "game/character/MainCharacterController.h"
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
@@ -121,40 +121,26 @@ void GoodTouchBadTouchController::SubmitAnswer(bool left) {
 }
 
 void GoodTouchBadTouchController::EnableSubmitButton(bool left) {
-    const UI::UIDilemmaOption& option = Option(left);
-    if (engine::Button* confirm = option.confirmButtton.Get()) confirm->SetInteractable(true);
-    if (ImageFade* fade = option.confirmButttonFade.Get()) fade->FadeIn();
+    Option(left).ShowConfirm(true);
 }
 
 void GoodTouchBadTouchController::DisableSubmitButton(bool left) {
-    const UI::UIDilemmaOption& option = Option(left);
-    if (engine::Button* confirm = option.confirmButtton.Get()) confirm->SetInteractable(false);
-    if (ImageFade* fade = option.confirmButttonFade.Get()) fade->FadeOut();
-}
-
-bool GoodTouchBadTouchController::SlideStep(double start, const engine::Vector3& from, const engine::Vector3& target) {
-    const double elapsed = engine::Time::GameTime() - start;
-    if (elapsed > _selectionAnimTime) return false;
-    const float t = _selectionAnimCurve.Evaluate(static_cast<float>(elapsed / _selectionAnimTime));
-    UiPosition::SetLocal(*_character, engine::Vector3::LerpUnclamped(from, target, t));
-    return true;
+    Option(left).ShowConfirm(false);
 }
 
 engine::Routine GoodTouchBadTouchController::MoveTowardsAnswer(bool left) {
-    const double start = engine::Time::GameTime();
-    const engine::Vector3 from = UiPosition::Local(*_character);
-    engine::Vector3 target = from;
+    engine::Vector3 target = UiPosition::Local(*_character);
     target.x = left ? -_moveAmount : _moveAmount;
+    UI::CharacterSlide slide(*_character, target);
     co_await engine::EndOfFrame();
-    while (SlideStep(start, from, target)) co_await engine::EndOfFrame();
+    while (slide.Step(_selectionAnimTime, _selectionAnimCurve)) co_await engine::EndOfFrame();
     selectionRoutine = {};
 }
 
 engine::Routine GoodTouchBadTouchController::MoveBack() {
-    const double start = engine::Time::GameTime();
-    const engine::Vector3 from = UiPosition::Local(*_character);
+    UI::CharacterSlide slide(*_character, _characterStartPos);
     co_await engine::EndOfFrame();
-    while (SlideStep(start, from, _characterStartPos)) co_await engine::EndOfFrame();
+    while (slide.Step(_selectionAnimTime, _selectionAnimCurve)) co_await engine::EndOfFrame();
 }
 
 bool GoodTouchBadTouchController::ConfirmButtonsTransparent() const {

@@ -93,8 +93,6 @@ private:
     // Opens the map and clears the minigame flag; the requirement is completed only when every
     // question was answered.
     void EndQuiz(bool answered);
-    // One frame of a slide from `from` to `target` begun at `start`; false once its time is over.
-    bool SlideStep(double start, const engine::Vector3& from, const engine::Vector3& target);
     bool ConfirmButtonsTransparent() const;
     bool OptionsOpen() const;
 
