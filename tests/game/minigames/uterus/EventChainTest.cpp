@@ -70,6 +70,7 @@ TEST(EventChainTest, ASecondManagerRemovesItselfAndNotMovingEggComesTwoSecondsAf
 TEST(EventChainTest, MenstruationLocksTheEggAndSemenEntersReleasesTheSperm) {
     UterusRig u;
     engine::SceneObject& entrance = u.Wall("Barrier", {0, -200}, {100, 10});
+    const engine::Ref<engine::SceneObject> barrier(&entrance);  // the barrier's object may be gone
     u.Wall("Wall", {0, -100}, {4000, 20});  // keeps the sperm from the egg
     u.semen->VaginalEntrance.Reset(entrance.GetComponent<engine::BoxCollider2D>());
     u.events->UterusEvents = {u.Chaining(Event::Menstruation, 0.5f, "M", Event::SemenEnters),
@@ -82,8 +83,7 @@ TEST(EventChainTest, MenstruationLocksTheEggAndSemenEntersReleasesTheSperm) {
     u.runner().RunFor(0.6);
     EXPECT_EQ(u.Shown(), "S");
     u.runner().Step();
-    EXPECT_TRUE(entrance.IsDestroyPending() || u.semen->VaginalEntrance.Get() == nullptr)
-        << "the barrier goes when spawning starts";
+    EXPECT_TRUE(!barrier || barrier->IsDestroyPending()) << "the barrier goes when spawning starts";
     u.runner().RunFor(4.2);
     const size_t spawned = u.semen->AllSemen.size();
     // 8 a second for 4 s at the full rate: 32 on average over 200 steps (binomial, sd about 5).
