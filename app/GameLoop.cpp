@@ -71,6 +71,11 @@ void GameLoop::FollowPlatform(engine::DesktopPlatform& platform, engine::Window*
         screenKeptAwake_ = platform.KeepScreenAwake();
         screenKeptAwake_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
+    // Asked once per change: a window manager that refuses is not asked again every frame.
+    if (window && platform.Fullscreen() != fullscreenAsked_) {
+        fullscreenAsked_ = platform.Fullscreen();
+        window->SetFullscreen(fullscreenAsked_);
+    }
 }
 
 int GameLoop::Run() {
@@ -97,6 +102,8 @@ int GameLoop::Run() {
     }
     engine::DesktopPlatform platform(options_.dataDir, options_.content);
     engine::Platform::SetCurrent(&platform);
+    platform.SetFullscreen(options_.fullscreen);
+    fullscreenAsked_ = options_.fullscreen;
     if (options_.seed) engine::Random::InitState(*options_.seed);
     // Headless runs use SDL's dummy sound driver (set by the scripts); without a device the game
     // runs silent with one warning.

@@ -8,6 +8,7 @@
 #include "game/minigames/touching/TouchingTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/speech/SpeechTypes.h"
 
 void RegisterGameTypes() {
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
         RegisterResearchTypes();
         RegisterSTITypes();
         RegisterTouchingTypes();
+        RegisterSettingsTypes();
         return true;
     }();
     (void)registered;

@@ -1,6 +1,6 @@
 #pragma once
 // The services the game gets from the machine it runs on: its folders, its preferences store, its
-// analytics, opening web links, quitting and keeping the screen awake. One platform is current at a time (set by main
+// analytics, opening web links, quitting, keeping the screen awake and filling it. One platform is current at a time (set by main
 // or the test harness, not owned) so that engine and game code can reach it; a platform stops
 // being current when it is destroyed.
 #include <filesystem>
@@ -46,6 +46,10 @@ public:
     // Whether the screen must stay on while the game runs (no screen saver, no dimming).
     void SetKeepScreenAwake(bool keepAwake) { keepScreenAwake_ = keepAwake; }
     bool KeepScreenAwake() const { return keepScreenAwake_; }
+    // Whether the game fills the screen. The program applies a change to its window after the frame
+    // in which it was asked for; a headless run keeps the wish and has no window to change.
+    void SetFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
+    bool Fullscreen() const { return fullscreen_; }
 
     // Throws InvalidOperationError when no platform is current.
     static Platform& Current();
@@ -64,6 +68,7 @@ protected:
 private:
     bool quitRequested_ = false;
     bool keepScreenAwake_ = false;
+    bool fullscreen_ = false;
 };
 
 }  // namespace engine

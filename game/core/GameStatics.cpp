@@ -15,6 +15,7 @@
 #include "game/screens/DilemmaUI.h"
 #include "game/screens/MapUI.h"
 #include "game/screens/VideoManager.h"
+#include "game/settings/PauseMenu.h"
 #include "game/speech/AudioController.h"
 #include "game/speech/Localization.h"
 
@@ -50,6 +51,10 @@ void GameStatics::Reset() {
     UIHelpWindow::ResetStatics();
     UIQuestionnaireRandomized::Instance = nullptr;
     DatabaseMailing::ResetStatics();
+    // The player's settings as a fresh process has them, and no pause menu.
+    AudioController::ResetPlayerMix();
+    Localization::VoiceOverLanguageChosen = false;
+    UI::PauseMenu::ResetStatics();
 }
 
 }  // namespace Crossway
