@@ -22,6 +22,7 @@ void PauseMenu::Show(const engine::Ref<engine::SceneObject>& object, bool shown)
 
 void PauseMenu::Placement::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("When", When);
+    visitor.Field("Anchor", Anchor);
     visitor.Field("AnchoredPosition", AnchoredPosition);
 }
 
@@ -30,15 +31,23 @@ void PauseMenu::PlaceButton() {
     auto* rect = button ? dynamic_cast<engine::RectTransform*>(&button->GetTransform()) : nullptr;
     if (!rect) return;
     if (!authoredKept_) {
+        authoredAnchor_ = rect->Pivot();
         authoredPosition_ = rect->AnchoredPosition();
         authoredKept_ = true;
     }
+    engine::Vector2 anchor = authoredAnchor_;
     engine::Vector2 position = authoredPosition_;
     for (const Placement& placement : _placements) {
         if (placement.When && placement.When->ActiveInHierarchy()) {
+            anchor = placement.Anchor;
             position = placement.AnchoredPosition;
             break;
         }
+    }
+    if (rect->Pivot() != anchor || rect->AnchorMin() != anchor || rect->AnchorMax() != anchor) {
+        rect->SetAnchorMin(anchor);
+        rect->SetAnchorMax(anchor);
+        rect->SetPivot(anchor);
     }
     if (rect->AnchoredPosition() != position) rect->SetAnchoredPosition(position);
 }

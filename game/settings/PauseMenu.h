@@ -9,7 +9,8 @@
 // While a menu is alive it owns the back key: the screen manager leaves Escape to it. When it wakes
 // it puts the stored settings into effect (Settings::Apply).
 // The button moves, each frame, to the first of _placements whose object is shown (a screen's free
-// corner while that screen is up), and stands where it was authored while none is.
+// corner while that screen is up), and stands where it was authored while none is; the authored
+// button is anchored at one point (anchorMin = anchorMax = pivot).
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -25,8 +26,10 @@ namespace Crossway::UI {
 class PauseMenu : public engine::Behaviour {
 public:
     struct Placement {
-        // While this object is active in the hierarchy, the button stands at AnchoredPosition.
+        // While this object is active in the hierarchy, the button's corner Anchor (also its pivot;
+        // 0..1 from the bottom left) stands at AnchoredPosition from the screen's same corner.
         engine::Ref<engine::SceneObject> When;
+        engine::Vector2 Anchor{1, 1};
         engine::Vector2 AnchoredPosition;
         void Fields(engine::FieldVisitor& visitor);
     };
@@ -76,6 +79,7 @@ private:
 
     bool paused_ = false;
     bool authoredKept_ = false;
+    engine::Vector2 authoredAnchor_;
     engine::Vector2 authoredPosition_;
     float restoreScale_ = 1;
 };
