@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/ProcessClock.h"
 #include "app/common/AllTypes.h"
@@ -75,6 +76,8 @@ void GameLoop::FollowPlatform(engine::DesktopPlatform& platform, engine::Window*
     if (window && platform.Fullscreen() != fullscreenAsked_) {
         fullscreenAsked_ = platform.Fullscreen();
         window->SetFullscreen(fullscreenAsked_);
+        engine::Log::Info(std::string(window->IsFullscreen() ? "The window fills the screen" : "The window is a window") +
+                          (window->IsFullscreen() == fullscreenAsked_ ? "" : ", though the other was asked for"));
     }
 }
 

@@ -31,6 +31,7 @@ namespace Crossway::UI {
 // The tests' view of the menu's authored fields (a friend of PauseMenu).
 struct PauseMenuAccess {
     static bool& ConfirmQuit(PauseMenu& menu) { return menu._confirmQuit; }
+    static std::vector<PauseMenu::Placement>& Placements(PauseMenu& menu) { return menu._placements; }
 };
 }  // namespace Crossway::UI
 
@@ -292,6 +293,29 @@ TEST_F(PauseMenuTest, EveryControlFitsAFingerOnTheScreenAndTheButtonKeepsClearOf
         check("Settings");
         check("QuitQuestion");
     }
+}
+
+TEST_F(PauseMenuTest, TheButtonStandsAtTheFirstPlacementWhoseObjectShowsAndWhereItWasAuthoredOtherwise) {
+    auto& rect = dynamic_cast<engine::RectTransform&>(At("PauseButton").GetTransform());
+    const engine::Vector2 authored = rect.AnchoredPosition();
+    engine::SceneObject& words = runner.CreateObject("Words");
+    engine::SceneObject& bar = runner.CreateObject("Bar");
+    words.SetActive(false);
+    auto& placements = Crossway::UI::PauseMenuAccess::Placements(*menu);
+    placements = {{engine::Ref<engine::SceneObject>(words), {0, 1}, {20, -18}},
+                  {engine::Ref<engine::SceneObject>(bar), {1, 1}, {-146, -18}}};
+    runner.Step();
+    EXPECT_EQ(rect.AnchoredPosition(), engine::Vector2(-146, -18)) << "the bar shows";
+    words.SetActive(true);
+    runner.Step();
+    EXPECT_EQ(rect.AnchoredPosition(), engine::Vector2(20, -18)) << "the first that shows wins";
+    EXPECT_EQ(rect.AnchorMin(), engine::Vector2(0, 1));
+    EXPECT_EQ(rect.Pivot(), engine::Vector2(0, 1));
+    words.SetActive(false);
+    bar.SetActive(false);
+    runner.Step();
+    EXPECT_EQ(rect.AnchoredPosition(), authored);
+    EXPECT_EQ(rect.AnchorMax(), engine::Vector2(1, 1)) << "back in the authored corner";
 }
 
 }  // namespace
