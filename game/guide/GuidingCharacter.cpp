@@ -17,6 +17,7 @@
 #include "game/core/TutorialMessage.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/speech/AudioController.h"
+#include "game/speech/Localization.h"
 #include "game/speech/TextWithSpeech.h"
 
 using Crossway::GameEvent;
@@ -162,13 +163,22 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
     }
 }
 
+void GuidingCharacter::Update() {
+    if (!shownLine_ || shownLanguage_ == Localization::TextLanguage) return;
+    shownLanguage_ = Localization::TextLanguage;
+    if (engine::Text* bubble = Text.Get()) bubble->SetText(shownLine_->GetText());
+}
+
 float GuidingCharacter::PlayLine(TextWithSpeech* textWithSpeech) {
     if (!textWithSpeech) {
         engine::Log::Warning("GuidingCharacter on '" + Path() + "': a tutorial line has no Line text; it shows nothing");
         if (engine::Text* bubble = Text.Get()) bubble->SetText("");
+        shownLine_ = nullptr;
         return 0;
     }
     if (engine::Text* bubble = Text.Get()) bubble->SetText(textWithSpeech->GetText());
+    shownLine_ = textWithSpeech;
+    shownLanguage_ = Localization::TextLanguage;
     AudioController::PlaySpeech(textWithSpeech, 1, Sex::Other);
     return textWithSpeech->GetAudioLength();
 }
