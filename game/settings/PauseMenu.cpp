@@ -1,5 +1,6 @@
 #include "game/settings/PauseMenu.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -52,6 +53,13 @@ void PauseMenu::PlaceButton() {
     if (rect->AnchoredPosition() != position) rect->SetAnchoredPosition(position);
 }
 
+void PauseMenu::HoldSpeech(bool held) {
+    AudioController::SetPaused(held);
+    for (const engine::Ref<engine::AudioSource>& source : _heldAudio) {
+        if (engine::AudioSource* voice = source.Get()) held ? voice->Pause() : voice->UnPause();
+    }
+}
+
 void PauseMenu::Awake() {
     Instance.Reset(this);
     Show(_menu, false);
@@ -66,7 +74,7 @@ void PauseMenu::OnDestroy() {
     // A scene that ends while paused must not leave the next one frozen or its speech held.
     if (paused_) {
         engine::Time::SetTimeScale(restoreScale_);
-        AudioController::SetPaused(false);
+        HoldSpeech(false);
         paused_ = false;
     }
 }
@@ -76,7 +84,7 @@ void PauseMenu::Pause() {
     paused_ = true;
     restoreScale_ = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0);
-    AudioController::SetPaused(true);
+    HoldSpeech(true);
     Show(_pauseButton, false);
     Show(_menu, true);
 }
@@ -89,7 +97,7 @@ void PauseMenu::Resume() {
     Show(_menu, false);
     Show(_pauseButton, true);
     engine::Time::SetTimeScale(restoreScale_);
-    AudioController::SetPaused(false);
+    HoldSpeech(false);
 }
 
 void PauseMenu::OpenSettings() {
@@ -169,6 +177,7 @@ void PauseMenu::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("_quitQuestion", _quitQuestion);
     visitor.Field("_confirmQuit", _confirmQuit);
     visitor.Field("_placements", _placements);
+    visitor.Field("_heldAudio", _heldAudio);
 }
 
 }  // namespace Crossway::UI

@@ -1,7 +1,8 @@
 #pragma once
 // A scene's pause button and menu. Pausing (the button, or Escape / the device's back key with no
 // child screen open) sets the time scale to 0, holds the speech and the walking loop and ducks the
-// music (AudioController::SetPaused), and shows the menu: Resume, Settings and Quit. Resume, or
+// music (AudioController::SetPaused), holds the scene's own speech sources listed in _heldAudio (a
+// story's voice), and shows the menu: Resume, Settings and Quit. Resume, or
 // Escape, closes it and puts back the time scale the game had when it paused -- or the one something
 // running on real time set meanwhile -- so a help panel's or the win overlay's own pause of 0 stays 0.
 // Escape steps back one level: the quit question or the settings panel to the menu, the menu to the
@@ -18,6 +19,7 @@
 #include "engine/math/Vector2.h"
 
 namespace engine {
+class AudioSource;
 class SceneObject;
 }
 
@@ -69,6 +71,8 @@ private:
     friend struct PauseMenuAccess;
     static void Show(const engine::Ref<engine::SceneObject>& object, bool shown);
     void PlaceButton();
+    // Holds or lets go of the speech: the audio service's and the sources in _heldAudio.
+    void HoldSpeech(bool held);
 
     engine::Ref<engine::SceneObject> _pauseButton;
     engine::Ref<engine::SceneObject> _menu;
@@ -76,6 +80,7 @@ private:
     engine::Ref<engine::SceneObject> _quitQuestion;
     bool _confirmQuit = true;
     std::vector<Placement> _placements;
+    std::vector<engine::Ref<engine::AudioSource>> _heldAudio;
 
     bool paused_ = false;
     bool authoredKept_ = false;

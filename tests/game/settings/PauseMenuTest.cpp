@@ -32,6 +32,7 @@ namespace Crossway::UI {
 struct PauseMenuAccess {
     static bool& ConfirmQuit(PauseMenu& menu) { return menu._confirmQuit; }
     static std::vector<PauseMenu::Placement>& Placements(PauseMenu& menu) { return menu._placements; }
+    static std::vector<engine::Ref<engine::AudioSource>>& HeldAudio(PauseMenu& menu) { return menu._heldAudio; }
 };
 }  // namespace Crossway::UI
 
@@ -98,9 +99,15 @@ TEST_F(PauseMenuTest, TheButtonPausesTimeAndSpeechAndResumeGivesThemBack) {
     service->WalkingAudio->SetClip(&Tone("sfx/walk.wav", 0.5));
     service->WalkingAudio->SetLoop(true);
     service->WalkingAudio->Play();
+    // A story's voice of the scene's own, listed with the menu.
+    engine::AudioSource& story = runner.CreateWith<engine::AudioSource>("Story");
+    Crossway::UI::PauseMenuAccess::HeldAudio(*menu).emplace_back(story);
+    story.SetClip(&line);
+    story.Play();
     runner.RunFor(0.4);
 
     Press("PauseButton");
+    EXPECT_TRUE(story.IsPaused());
     EXPECT_TRUE(menu->IsPaused());
     EXPECT_TRUE(Shown("Menu"));
     EXPECT_FALSE(Shown("PauseButton"));
@@ -119,6 +126,7 @@ TEST_F(PauseMenuTest, TheButtonPausesTimeAndSpeechAndResumeGivesThemBack) {
     EXPECT_TRUE(Shown("PauseButton"));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_FALSE(service->SpeakingAudio->IsPaused());
+    EXPECT_FALSE(story.IsPaused());
     EXPECT_FLOAT_EQ(service->BackgroundAudio->MixVolume(), 1);
     runner.RunFor(0.5);
     EXPECT_TRUE(service->SpeakingAudio->IsPlaying()) << "0.6 s of the line had been left";
