@@ -125,6 +125,7 @@ void AudioController::ResetPlayerMix() {
 
 void AudioController::Start() {
     if (Instance.Get() != this) return;
+    ApplyPlayerMix();  // channels set between Awake and Start are covered too
     engine::AudioClip* walking = nullptr;
     if (!FindClip(SfxSoundRefs, &SfxSoundRef::SfxSound, ::SfxSound::Walking, walking)) return;
     if (engine::AudioSource* channel = Channel(WalkingAudio, "WalkingAudio")) channel->SetClip(walking);
