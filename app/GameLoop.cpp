@@ -132,9 +132,11 @@ int GameLoop::Play(engine::ContentPack& pack, const std::string& firstScene, eng
     screenKeptAwake_ = window && !SDL_IsScreenSaverEnabled();
     if (window) {
         window->OnSizeChanged.AddListener([&](int width, int height) { systems.SetScreenSize(width, height); });
-        // Without focus the game pauses and its sound goes quiet, unless it was muted anyway.
+        // Without focus the game pauses and its sound goes quiet, unless it was muted anyway; the
+        // platform passes the focus on to the game (a share ends when the player comes back).
         window->OnFocusChanged.AddListener([&](bool hasFocus) {
             pace_.focused = hasFocus;
+            platform.NotifyFocusChanged(hasFocus);
             audio.SetMuted(options_.mute || !hasFocus);
         });
     }

@@ -6,6 +6,9 @@
 #include "game/guide/GuideTypes.h"
 #include "game/minigames/sti/STITypes.h"
 #include "game/minigames/touching/TouchingTypes.h"
+#include "game/minigames/running/RunningTypes.h"
+#include "game/minigames/sharing/SharingTypes.h"
+#include "game/minigames/uterus/UterusTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/settings/SettingsTypes.h"
@@ -20,8 +23,11 @@ void RegisterGameTypes() {
         RegisterAnimTypes();
         RegisterGuideTypes();
         RegisterResearchTypes();
+        RegisterUterusTypes();
         RegisterSTITypes();
         RegisterTouchingTypes();
+        RegisterSharingTypes();
+        RegisterRunningTypes();
         RegisterSettingsTypes();
         return true;
     }();

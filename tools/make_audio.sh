@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the demo chapter's sounds in content/audio/ as small mono Vorbis (.ogg) files:
-#   music/    looping tracks for the map, character creation and the market
+#   music/    looping tracks for the map, character creation, the market, the running game and the
+#             uterus minigame
 #   sfx/      the effects of the game's effect table, the walking loop among them
 #   ui/       button click, toggle, swipe and the guide's popup
 #   chicken/  three chicken calls, a collision bock and a feather cluck
@@ -98,6 +99,18 @@ melody market_bass 0.8 sine -17 -17 -14 -14 -19 -19 -21 -21
 track location_market market_tune market_bass
 ogg location_market music/location_market.ogg
 
+# The running game: a quick, bouncing loop that keeps up with the runner.
+melody running_tune 0.15 pluck 7 12 10 12 7 12 10 12 5 10 8 10 5 10 8 10 3 7 10 15 14 10 7 5 7 10 12 10 7 - 7 -
+melody running_bass 0.3 sine -17 -17 -12 -17 -19 -19 -14 -19 -21 -21 -17 -21 -17 -19 -17 -
+track minigame_running running_tune running_bass
+ogg minigame_running music/minigame_running.ogg
+
+# The uterus minigame: a slow, soft loop.
+melody uterus_tune 0.45 sine 0 3 7 3 5 8 12 8 7 3 5 2 3 - 0 -
+melody uterus_bass 1.8 sine -24 -19 -22 -17
+track minigame_uterus uterus_tune uterus_bass
+ogg minigame_uterus music/minigame_uterus.ogg
+
 # --- effects ---
 synth value_increase 0.35 sine 500-1000 fade h 0.01 0.35 0.15
 ogg value_increase sfx/value_increase.ogg
@@ -128,6 +141,18 @@ synth bang 0.7 whitenoise lowpass 3000 fade h 0.002 0.7 0.65
 concat fireworks_raw whistle_low bang whistle_high bang
 sx "$work/fireworks_raw.wav" "$work/fireworks.wav" reverb 30 gain -n -3
 ogg fireworks sfx/fireworks.ogg
+
+# The uterus minigame: a swipe's whoosh, soft bumps for the egg and the sperm, and a chime when
+# the egg is fertilised.
+synth swipe_uterus 0.3 pinknoise lowpass 1500 fade h 0.05 0.3 0.2 gain -6
+ogg swipe_uterus sfx/swipe_uterus.ogg
+synth egg_collision 0.15 sine 180-90 fade h 0.004 0.15 0.12
+ogg egg_collision sfx/egg_collision.ogg
+synth semen_collision 0.06 sine 900-600 gain -6 fade h 0.002 0.06 0.05
+ogg semen_collision sfx/semen_collision.ogg
+melody impregnation_notes 0.18 sine 7 12 16 19
+sx "$work/impregnation_notes.wav" "$work/impregnation.wav" reverb 50 gain -n -3
+ogg impregnation sfx/impregnation.ogg
 
 # --- interface sounds ---
 synth button_click 0.04 square 1400 gain -8 fade h 0.002 0.04 0.03

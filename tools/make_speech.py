@@ -313,7 +313,7 @@ def make_clip(pack, clip, command, spoken, work):
     subprocess.run(command + ["-w", str(wav), "--", spoken], check=True)
     target = pack / clip
     target.parent.mkdir(parents=True, exist_ok=True)
-    subprocess.run(["sox", "-V1", str(wav), "-r", str(SAMPLE_RATE), "-c", "1", "-C", str(VORBIS_QUALITY), str(target),
+    subprocess.run(["sox", "-R", "-V1", str(wav), "-r", str(SAMPLE_RATE), "-c", "1", "-C", str(VORBIS_QUALITY), str(target),
                     "gain", "-n", "-2"], check=True)
     return target.stat().st_size
 

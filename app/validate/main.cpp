@@ -1,9 +1,10 @@
-// crossway-validate [PACK] [--format text|json]: loads a content pack with the game's own loader and
-// lists every problem, so a content author can fix them all at once; every media file the pack
-// refers to is opened as the game will open it (MediaCheck). Warnings (what the pack still lacks but
-// can play without, such as speech not yet made) are listed after the problems.
-// Exit status: 0 clean or warnings only, 1 problems found, 2 bad usage or a pack that cannot be read
-// at all.
+// crossway-validate [PACK] [--format text|json] [--warnings-as-errors]: loads a content pack with
+// the game's own loader and lists every problem, so a content author can fix them all at once;
+// every media file the pack refers to is opened as the game will open it (MediaCheck). Warnings
+// (what the pack still lacks but can play without: speech not yet made, a misspelt name
+// placeholder, a dilemma no location offers, content nothing reaches) are listed after the problems.
+// Exit status: 0 clean or warnings only, 1 problems found (or, with --warnings-as-errors, warnings),
+// 2 bad usage or a pack that cannot be read at all.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -21,9 +22,11 @@
 
 namespace {
 
-const char* USAGE = "usage: crossway-validate [PACK] [--format text|json]\n"
-                    "  PACK           a content pack folder (default: the bundled content)\n"
-                    "  --format json  print the problems, the warnings and the summary as one JSON document\n";
+const char* USAGE = "usage: crossway-validate [PACK] [--format text|json] [--warnings-as-errors]\n"
+                    "  PACK                  a content pack folder (default: the bundled content)\n"
+                    "  --format json         print the problems, the warnings and the summary as one JSON document\n"
+                    "  --warnings-as-errors  fail (exit status 1) on warnings too, as on problems\n"
+                    "exit status: 0 no problems, 1 problems (or warnings with --warnings-as-errors), 2 bad usage or unreadable pack\n";
 
 std::string Summary(const std::map<std::string, size_t>& counts, size_t scenes, size_t templates, size_t problems,
                     size_t warnings) {
@@ -48,13 +51,16 @@ std::string Summary(const std::map<std::string, size_t>& counts, size_t scenes, 
 int main(int argc, char** argv) {
     std::filesystem::path pack = CROSSWAY_DEFAULT_CONTENT;
     bool json = false;
+    bool warningsFail = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(USAGE, stdout);
             return 0;
         }
-        if (arg == "--format") {
+        if (arg == "--warnings-as-errors") {
+            warningsFail = true;
+        } else if (arg == "--format") {
             if (i + 1 >= argc || (std::string_view(argv[i + 1]) != "json" && std::string_view(argv[i + 1]) != "text")) {
                 std::fprintf(stderr, "crossway-validate: --format takes text or json\n%s", USAGE);
                 return 2;
@@ -114,6 +120,10 @@ int main(int argc, char** argv) {
         }
         std::cout << "crossway-validate: " << pack.string() << ": "
                   << Summary(counts, scenes, templates, report.Count(), report.Warnings().size()) << "\n";
+    }
+    if (report.Empty() && warningsFail && !report.Warnings().empty()) {
+        std::fprintf(stderr, "crossway-validate: failed on the warnings (--warnings-as-errors)\n");
+        return 1;
     }
     return report.Empty() ? 0 : 1;
 }

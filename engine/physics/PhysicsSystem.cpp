@@ -226,9 +226,13 @@ void PhysicsSystem::PushTransformsToBodies(float seconds) {
             tracked.x = position.x;
             tracked.y = position.y;
             tracked.degrees = degrees;
-            // A body moved by hand may leave resting bodies hanging; let them fall.
+            // A body moved by hand may leave resting bodies hanging, or run into sleeping ones. An awake
+            // dynamic or kinematic body has its contacts updated in the step, and Box2D wakes both bodies
+            // of a contact that starts or stops touching; a static body never counts as awake, so its
+            // partners are woken here.
             body.SetAwake(true);
-            for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+            if (body.GetType() == b2_staticBody)
+                for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
         }
         if (tracked.moving) {
             const b2Vec2 target(tracked.moveTarget.x * metresPerUnit, tracked.moveTarget.y * metresPerUnit);

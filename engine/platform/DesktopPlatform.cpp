@@ -14,6 +14,7 @@
 
 #include <SDL_error.h>
 #include <SDL_misc.h>
+#include <curl/curl.h>
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
@@ -130,6 +131,52 @@ DesktopPlatform::DesktopPlatform(std::optional<fs::path> appDataOverride, fs::pa
 fs::path DesktopPlatform::AppDataPath() const {
     CreateFolder(appData_);
     return appData_;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void DesktopPlatform::Vibrate() { Log::Info("(Vibrate) this device has no vibrator"); }
+
+std::vector<std::string> DesktopPlatform::InstalledPackages() const {
+    std::vector<std::string> packages;
+    const std::string setting = Environment(SHARE_APPS_VARIABLE);
+    size_t start = 0;
+    while (start <= setting.size()) {
+        size_t end = setting.find(',', start);
+        if (end == std::string::npos) end = setting.size();
+        std::string name = setting.substr(start, end - start);
+        const size_t first = name.find_first_not_of(" \t");
+        const size_t last = name.find_last_not_of(" \t");
+        if (first != std::string::npos) packages.push_back(name.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    return packages;
+}
+
+std::string DesktopPlatform::WebShareAddress(const ShareRequest& request) {
+    static constexpr const char* MARK = "{text}";
+    std::string address = request.webSharePage;
+    const size_t at = address.find(MARK);
+    if (at == std::string::npos) return address;
+    std::string encoded;
+    if (char* escaped = curl_easy_escape(nullptr, request.text.data(), static_cast<int>(request.text.size()))) {
+        encoded = escaped;
+        curl_free(escaped);
+    }
+    return address.replace(at, std::char_traits<char>::length(MARK), encoded);
+}
+
+void DesktopPlatform::Share(const ShareRequest& request) {
+    if (request.webSharePage.empty()) {
+        Log::Info("(Share) a phone would start " + request.action + " (" + request.mimeType + ") for " +
+                  request.packageName + " through the chooser \"" + request.chooserTitle + "\" with the subject \"" +
+                  request.subject + "\" and the text \"" + request.text + "\"");
+        return;
+    }
+    Log::Info("(Share) " + request.packageName + " has no app here; opening its web share page");
+    OpenUrl(WebShareAddress(request));
 }
 
 }  // namespace engine

@@ -6,9 +6,14 @@
 // network counts as reachable while an interface other than loopback is up with an address. Links
 // open through SDL_OpenURL, which starts the desktop's link handler (xdg-open) with the address as
 // its one argument, with no shell between.
+// A desktop has no vibrator (a vibration is a log line) and no app packages: the packages it reports
+// installed are the setting CROSSWAY_SHARE_APPS, package names separated by commas (none when unset,
+// so the game offers no sharing). A share opens the request's web share page in the browser, or,
+// for an app without one, logs what a phone would have been sent.
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FileAnalytics.h"
 #include "engine/platform/KeyValueStore.h"
@@ -22,6 +27,7 @@ public:
     static constexpr const char* PREFS_FILE_NAME = "prefs.json";
     static constexpr const char* ANALYTICS_FILE_NAME = "analytics.jsonl";
     static constexpr const char* DEVICE_ID_FILE_NAME = "device-id";
+    static constexpr const char* SHARE_APPS_VARIABLE = "CROSSWAY_SHARE_APPS";
 
     // Throws InvalidOperationError when the app data folder cannot be found or created.
     DesktopPlatform(std::optional<std::filesystem::path> appDataOverride, std::filesystem::path assetsPath);
@@ -39,8 +45,15 @@ public:
     std::string DeviceUniqueIdentifier() const override;
     // The machine's product name from the firmware tables, else "Linux " + the processor type.
     std::string DeviceModel() const override;
+    void Vibrate() override;
+    std::vector<std::string> InstalledPackages() const override;
+    void Share(const ShareRequest& request) override;
+
+    // The web share page with its "{text}" replaced by the percent-encoded text.
+    static std::string WebShareAddress(const ShareRequest& request);
 
 protected:
+    // SDL_OpenURL; a failure is warned about.
     bool OpenCheckedUrl(const std::string& url) override;
 
 private:

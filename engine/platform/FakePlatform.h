@@ -2,8 +2,9 @@
 // The platform for tests and the headless harness: a fresh, uniquely named folder under the system
 // temp folder holds "data" (the app data folder) and "assets" (the default assets folder) and is
 // removed with everything in it when the platform is destroyed. Preferences stay in memory and
-// analytics events are captured; links are recorded, not opened. The network is reachable and the device is "fake-device", a
-// "Fake Device", until a test says otherwise.
+// analytics events are captured. The network is reachable and the device is "fake-device", a
+// "Fake Device", with no apps installed, until a test says otherwise; vibrations, opened links
+// (recorded, not opened) and shares are recorded.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,13 +31,21 @@ public:
     std::string DeviceUniqueIdentifier() const override { return deviceIdentifier_; }
     std::string DeviceModel() const override { return deviceModel_; }
 
+    void Vibrate() override { ++vibrations_; }
+    std::vector<std::string> InstalledPackages() const override { return installedPackages_; }
+    void Share(const ShareRequest& request) override { shares_.push_back(request); }
+
     void SetNetworkReachable(bool reachable) { networkReachable_ = reachable; }
     void SetDeviceUniqueIdentifier(std::string identifier) { deviceIdentifier_ = std::move(identifier); }
     void SetDeviceModel(std::string model) { deviceModel_ = std::move(model); }
 
-    AnalyticsCapture& AnalyticsEvents() { return analytics_; }
+    void SetInstalledPackages(std::vector<std::string> packages) { installedPackages_ = std::move(packages); }
+    int Vibrations() const { return vibrations_; }
     // Every address OpenUrl handed on, in order.
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    const std::vector<ShareRequest>& Shares() const { return shares_; }
+
+    AnalyticsCapture& AnalyticsEvents() { return analytics_; }
     // The temp folder that holds the data and assets folders.
     const std::filesystem::path& RootPath() const { return root_; }
 
@@ -54,7 +63,10 @@ private:
     bool networkReachable_ = true;
     std::string deviceIdentifier_ = "fake-device";
     std::string deviceModel_ = "Fake Device";
+    int vibrations_ = 0;
+    std::vector<std::string> installedPackages_;
     std::vector<std::string> openedUrls_;
+    std::vector<ShareRequest> shares_;
 };
 
 }  // namespace engine

@@ -29,6 +29,11 @@ Platform& Platform::Current() {
     return *CurrentSlot();
 }
 
+void Platform::NotifyFocusChanged(bool hasFocus) {
+    if (hasFocus && !hasFocus_) ++focusGains_;
+    hasFocus_ = hasFocus;
+}
+
 bool Platform::HasCurrent() { return CurrentSlot() != nullptr; }
 
 void Platform::SetCurrent(Platform* platform) { CurrentSlot() = platform; }

@@ -1,13 +1,16 @@
 #pragma once
 // The services the game gets from the machine it runs on: its folders, its preferences store, its
-// analytics, opening web links, quitting, keeping the screen awake and filling it. One platform is current at a time (set by main
+// analytics, opening web links, quitting, keeping the screen awake and filling it, vibration, the
+// apps installed beside the game and sharing a text to one of them, and the window's focus. One platform is current at a time (set by main
 // or the test harness, not owned) so that engine and game code can reach it; a platform stops
 // being current when it is destroyed.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Analytics.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/ShareRequest.h"
 
 namespace engine {
 
@@ -34,6 +37,21 @@ public:
     virtual std::string DeviceUniqueIdentifier() const = 0;
     // The device's model name as the platform reports it; "" when it reports none.
     virtual std::string DeviceModel() const = 0;
+
+    // A short buzz of the device; a device without a vibrator does nothing.
+    virtual void Vibrate() = 0;
+    // The package names of the apps installed on the device (Android package names), in the
+    // platform's order; compared exactly, letter case included.
+    virtual std::vector<std::string> InstalledPackages() const = 0;
+    // Hands the text to the request's app through the platform's share mechanism and returns at once;
+    // the player comes back to the game later (see FocusGains).
+    virtual void Share(const ShareRequest& request) = 0;
+
+    // The program reports the game's window or activity gaining and losing the focus here.
+    void NotifyFocusChanged(bool hasFocus);
+    bool HasFocus() const { return hasFocus_; }
+    // How many times the game has got the focus back after losing it, since the platform was made.
+    long long FocusGains() const { return focusGains_; }
 
     // Hands a web address to the system's browser or link handler, never through a shell. Only what
     // WebLink accepts is handed on; anything else is refused with a warning naming the link. True
@@ -68,6 +86,8 @@ protected:
 private:
     bool quitRequested_ = false;
     bool keepScreenAwake_ = false;
+    bool hasFocus_ = true;
+    long long focusGains_ = 0;
     bool fullscreen_ = false;
 };
 

@@ -96,6 +96,11 @@ void MainCharacterController::SetCurrentBoyLowerbody(SpriteSet* set) {
 }
 bool MainCharacterController::UniqueEnabled() { return uniqueEnabled; }
 
+void MainCharacterController::SetUniqueEnabled(bool enabled) {
+    uniqueEnabled = enabled;
+    OnUniqueUpdate.Invoke(BodyLocation::Torso, enabled);
+}
+
 const engine::TemplateRef& MainCharacterController::GetCharacterAnimationTemplate() {
     return GetCharacterAnimationTemplate(Gender);
 }

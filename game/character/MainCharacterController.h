@@ -61,6 +61,8 @@ public:
     static SpriteSet* CurrentBoyLowerbody();
     static void SetCurrentBoyLowerbody(SpriteSet* set);
     static bool UniqueEnabled();
+    // Shows or hides the girl's unique torso part as a saved game had it (raises OnUniqueUpdate).
+    static void SetUniqueEnabled(bool enabled);
     // Puts the process-wide statics (name, sex, selections, the update events' listeners) back to
     // their values at process start; for tests that share a process (see GameStatics).
     static void ResetStatics();

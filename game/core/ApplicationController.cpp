@@ -19,6 +19,7 @@
 #include "game/core/EventSystemPersist.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCamera.h"
+#include "game/core/SavedGame.h"
 #include "game/speech/AudioController.h"
 
 engine::Ref<ApplicationController> ApplicationController::instance;
@@ -115,6 +116,7 @@ void ApplicationController::StartNewGame() {
 
     engine::KeyValueStore& prefs = engine::Platform::Current().Prefs();
     prefs.DeleteKeys({KEY_USER_ID, KEY_SESSION_ID});
+    Crossway::SavedGame::Remove();
 }
 
 void ApplicationController::Start() {

@@ -37,7 +37,8 @@ public:
     // Loads "Intro" and destroys the old game: every object kept across scene loads but the
     // program's own "Engine" object and this controller's object with its loading screen (a single
     // instance of the game put beside the controller goes on its own). Deletes the login keys
-    // "userId" and "sessionId" from the preferences. The game's statics keep their values.
+    // "userId" and "sessionId" from the preferences and removes the saved game. The game's statics
+    // keep their values.
     static void StartNewGame();
 
     void Fields(engine::FieldVisitor& visitor) override;

@@ -4,6 +4,7 @@
 #include "game/core/ApplicationController.h"
 #include "game/core/CanvasController.h"
 #include "game/core/ChapterSelector.h"
+#include "game/core/ContentReachCheck.h"
 #include "game/core/Dilemma.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/EventSystemPersist.h"
@@ -14,6 +15,7 @@
 #include "game/core/LiteLauncher.h"
 #include "game/core/MainCamera.h"
 #include "game/core/MinigameController.h"
+#include "game/core/NamePlaceholderCheck.h"
 #include "game/core/QuestionnaireRequirement.h"
 #include "game/core/Quiz.h"
 #include "game/core/TopicInformation.h"
@@ -46,6 +48,10 @@ void RegisterCoreTypes() {
     types.RegisterAsset<TutorialMessage>();
     types.RegisterAsset<::QuestionnaireRequirement>();
 
+    // Authoring checks across the whole pack: slips in the name placeholder, content nothing reaches.
+    types.RegisterPackCheck<NamePlaceholderCheck>();
+    types.RegisterPackCheck<ContentReachCheck>();
+
     // Content calls the game manager's start and quit without arguments.
     types.RegisterComponent<GameManager>();
     types.RegisterMethod<GameManager>("StartGame", &GameManager::StartGameFromContent);
@@ -57,6 +63,7 @@ void RegisterCoreTypes() {
 
     types.RegisterComponent<Intro>();
     types.RegisterMethod<&Intro::LoadScene>(SCENE_NAME);
+    types.RegisterMethod<&Intro::ContinueGame>();
 
     types.RegisterComponent<ChapterSelector>();
     types.RegisterMethod<&ChapterSelector::StartChapter>(SCENE_NAME);

@@ -2,6 +2,7 @@
 // One question a character asks at a location, with two answers (a content asset). The game writes
 // only HasBeenShown; nothing is saved.
 #include <string>
+#include <vector>
 
 #include "engine/data/Asset.h"
 #include "engine/data/TemplateRef.h"
@@ -19,6 +20,8 @@ class PackCheckContext;
 }
 
 namespace Crossway {
+
+class ChapterScene;
 
 class Dilemma : public engine::Asset, public IOpenableContent {
 public:
@@ -60,9 +63,14 @@ public:
     void Fields(engine::FieldVisitor& visitor) override;
 
     // Each dilemma's location has an icon on every chapter map, and both choices pass their check.
+    // Warns about a dilemma the map can never offer (in no played database and never brought in by
+    // a choice or as a win dilemma, held back and never brought in, or meant for no player) unless
+    // a field that opens content holds it.
     static void CheckPack(const engine::PackCheckContext& context);
 
 private:
+    static void CheckOffered(const engine::PackCheckContext& context, const std::vector<ChapterScene>& chapters);
+
     TextWithSpeech* dilemmaDescriptionText = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "game/core/DilemmaChoice.h"
 #include "game/core/DilemmaDatabase.h"
 #include "game/core/Quiz.h"
+#include "game/core/SavedGame.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/MapUI.h"
 #include "game/speech/AudioController.h"
@@ -122,6 +123,18 @@ void GameManager::Awake() {
     GameValues.clear();
     for (GameValueType type : VALUE_ORDER) GameValues.try_emplace(type);  // each starts at 50
     LoadDilemmas();
+    OnGameEvent.AddListener(*this, [](GameEvent gameEvent) {
+        if (gameEvent == GameEvent::ClosedPreQuestionnaire) SavedGame::Save();
+        if (gameEvent == GameEvent::ClosedPostQuestionnaire) SavedGame::Remove();
+    });
+    if (SavedGame::HasPending()) StartRoutine(RestoreSavedGame());
+}
+
+engine::Routine GameManager::RestoreSavedGame() {
+    // Every behaviour of the chapter has started by the next frame, so the state goes in after
+    // what each of them sets up at its start (the values, the questions drawn, the first screen).
+    co_await engine::NextFrame();
+    SavedGame::ApplyPending();
 }
 
 void GameManager::LoadDilemmas() {
@@ -324,6 +337,12 @@ void GameManager::HandleDilemmaChoice(DilemmaChoice* dilemmaChoice) {
         }
     }
     CanvasController::DilemmaChoice(dilemmaChoice);
+    // An answer that ended the game (the game-over screen) leaves nothing to continue.
+    if (GameStarted) {
+        SavedGame::Save();
+    } else {
+        SavedGame::Remove();
+    }
 }
 
 std::pair<const std::string*, const char*> GameManager::MinigameScene(MiniGame type) const {

@@ -154,6 +154,7 @@ private:
     std::vector<Dilemma*>& Pool(const char* operation) const;
     void LoadDilemmas();
     engine::Routine OpenContentRoutine(IOpenableContent* d, float wait);
+    engine::Routine RestoreSavedGame();
 };
 
 }  // namespace Crossway

@@ -7,6 +7,7 @@
 #include "game/core/EventSystemPersist.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCamera.h"
+#include "game/core/SavedGame.h"
 #include "game/guide/UIHelpWindow.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/research/DatabaseMailing.h"
@@ -51,6 +52,7 @@ void GameStatics::Reset() {
     UIHelpWindow::ResetStatics();
     UIQuestionnaireRandomized::Instance = nullptr;
     DatabaseMailing::ResetStatics();
+    SavedGame::ResetStatics();
     // The player's settings as a fresh process has them, and no pause menu.
     AudioController::ResetPlayerMix();
     Localization::VoiceOverLanguageChosen = false;

@@ -13,4 +13,6 @@ void GameValue::SetCurrentValue(int value) {
     currentValue = std::clamp(value, 0, 100);
 }
 
+void GameValue::Restore(int value) { currentValue = std::clamp(value, 0, 100); }
+
 }  // namespace Crossway

@@ -13,6 +13,8 @@ public:
 
     int CurrentValue() const { return currentValue; }
     void SetCurrentValue(int value);
+    // Sets the value (clamped to 0..100) as a saved game had it, with no rule and no event.
+    void Restore(int value);
 
 private:
     int currentValue = 50;

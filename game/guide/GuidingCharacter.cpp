@@ -14,6 +14,7 @@
 #include "game/character/Sex.h"
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
+#include "game/core/SavedGame.h"
 #include "game/core/TutorialMessage.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/speech/AudioController.h"
@@ -28,9 +29,11 @@ engine::Ref<GuidingCharacter> GuidingCharacter::Instance;
 
 namespace {
 
-// Another voice is still speaking, or the info window (which speaks its own pages) is open.
+// Another voice is still speaking, the info window (which speaks its own pages) is open, or a
+// minigame runs (its screen is the player's, and the guide waits until it is over).
 bool SomeoneSpeaks() {
-    return UIInfoWindow::isOpened || (AudioController::Instance && AudioController::SpeechPlaying());
+    return UIInfoWindow::isOpened || GameManager::MiniGameRunning ||
+           (AudioController::Instance && AudioController::SpeechPlaying());
 }
 
 // The rectangle's pivot in screen pixels.
@@ -74,9 +77,20 @@ void GuidingCharacter::Awake() {
     }
 }
 
-// Raised once the other behaviours of the scene are awake, so its message finds them ready.
+void GuidingCharacter::Update() {
+    if (shownLine_ && shownLanguage_ != Localization::TextLanguage) {
+        shownLanguage_ = Localization::TextLanguage;
+        if (engine::Text* bubble = Text.Get()) bubble->SetText(shownLine_->GetText());
+    }
+    if (!CharacterPositionHolder) return;
+    engine::SceneObject& character = CharacterPositionHolder->Owner();
+    if (character.ActiveSelf() == GameManager::MiniGameRunning) character.SetActive(!GameManager::MiniGameRunning);
+}
+
+// Raised once the other behaviours of the scene are awake, so its message finds them ready; not in
+// a continued game, whose character was made before.
 void GuidingCharacter::Start() {
-    if (registered_) GameManager::OnGameEvent.Invoke(GameEvent::CharacterCreated);
+    if (registered_ && !Crossway::SavedGame::HasPending()) GameManager::OnGameEvent.Invoke(GameEvent::CharacterCreated);
 }
 
 void GuidingCharacter::HandleGameEvent(GameEvent gameEvent) {
@@ -161,12 +175,6 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
     } else if (!help) {
         Close();
     }
-}
-
-void GuidingCharacter::Update() {
-    if (!shownLine_ || shownLanguage_ == Localization::TextLanguage) return;
-    shownLanguage_ = Localization::TextLanguage;
-    if (engine::Text* bubble = Text.Get()) bubble->SetText(shownLine_->GetText());
 }
 
 float GuidingCharacter::PlayLine(TextWithSpeech* textWithSpeech) {

@@ -84,7 +84,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    // Shows the line on screen again in the new words' language when the settings change it.
+    // Keeps the picture and bubble out of sight while a minigame runs; no new line starts meanwhile.
+    // It also shows the line on screen again in the new words' language when the settings change it.
     void Update() override;
 
 private:

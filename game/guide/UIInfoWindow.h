@@ -3,6 +3,7 @@
 // the start of its opening slide until ExitWindow; shows a tutorial page by page or a topic's
 // information. One registered instance, starting closed; the statics outlive scenes and new games.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -35,6 +36,12 @@ public:
     // Puts the statics above and the tutorials already shown back to their values at process start;
     // for tests that share a process (see GameStatics).
     static void ResetStatics();
+    // The tutorials that have opened in this process, and putting back those of a saved game (a
+    // continued game does not show them again).
+    static const std::vector<Crossway::TutorialMessage*>& PreviousTutorials() { return _previousTutorials; }
+    static void RestorePreviousTutorials(std::vector<Crossway::TutorialMessage*> tutorials) {
+        _previousTutorials = std::move(tutorials);
+    }
 
     // Opens the message whose trigger this is (the last one in _messages): the first time in the
     // process, or every time when it is Recurring.

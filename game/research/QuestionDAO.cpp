@@ -34,6 +34,8 @@ QuestionDAO::QuestionDAO()
     engine::Platform::Current().Prefs().SetString(KEY_TIMESTARTED, date);
 }
 
+QuestionDAO QuestionDAO::Restored() { return QuestionDAO(Unstamped{}); }
+
 void QuestionDAO::Add(QuestionnaireGroup group, std::string_view question, std::string_view answer) {
     engine::KeyValueStore& prefs = engine::Platform::Current().Prefs();
     const std::string started = prefs.GetString(KEY_TIMESTARTED);

@@ -18,6 +18,9 @@ public:
 
     // Stamps date with the current UTC time and writes the same text to the key "timeStarted".
     QuestionDAO();
+    // A record with every field empty, made without reading the clock or writing a key: for one
+    // read back from a saved game.
+    static QuestionDAO Restored();
 
     // Sets the question, chapter, user, session and time played, and the answer of a Pre or Post
     // group (None sets no answer). Throws engine::InvalidOperationError when "timeStarted" does not
@@ -36,4 +39,8 @@ public:
     std::string questionIdentifier;
     std::string preAnswer;
     std::string postAnswer;
+
+private:
+    struct Unstamped {};
+    explicit QuestionDAO(Unstamped) {}
 };

@@ -1,5 +1,6 @@
 #include "game/research/UIQuestionnaireRandomized.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <utility>
@@ -222,6 +223,7 @@ void UIQuestionnaireRandomized::Finish() {
         }
         record->second.Add(_currentGroup, key, widget->answer());
     }
+    if (_currentGroup == QuestionnaireGroup::Pre) preAnswered = true;
     if (_currentGroup == QuestionnaireGroup::Post) {
         if (!StoreRecords()) return;
         submitted = true;
@@ -278,6 +280,32 @@ std::vector<const QuestionDAO*> UIQuestionnaireRandomized::QuestionData() const 
     std::vector<const QuestionDAO*> records;
     for (const std::string& key : _recordOrder) records.push_back(&_questionData.at(key));
     return records;
+}
+
+void UIQuestionnaireRandomized::Restore(const std::vector<std::string>& questionIds, bool wasPreAnswered,
+                                        const std::vector<QuestionDAO>& records) {
+    if (!_questionnaireSet) throw engine::MissingReferenceError("the UIQuestionnaireRandomized on '" + Path() + "' has no _questionnaireSet");
+    const std::vector<QuestionSetCatelog>& catalogues = _questionnaireSet->questionCatelogs;
+    std::vector<QuestionSet> drawn;
+    for (const std::string& id : questionIds) {
+        size_t catalogue = 0, alternative = 0;
+        char end = 0;
+        const bool parsed = std::sscanf(id.c_str(), "q%zu_%zu%c", &catalogue, &alternative, &end) == 2;
+        if (!parsed || catalogue >= catalogues.size() || alternative >= catalogues[catalogue].selectableQuestions.size()) {
+            throw engine::ArgumentError("the questionnaire '" + _questionnaireSet->Name() + "' has no question \"" + id +
+                                        "\" (catalogue and alternative by number); it has " +
+                                        std::to_string(catalogues.size()) + " catalogues");
+        }
+        QuestionSet& question = drawn.emplace_back(catalogues[catalogue].selectableQuestions[alternative]);
+        question.identifier = id;
+    }
+    _selectedQuestionSet = std::move(drawn);
+    preAnswered = wasPreAnswered;
+    _questionData.clear();
+    _recordOrder.clear();
+    for (const QuestionDAO& record : records) {
+        if (_questionData.emplace(record.questionIdentifier, record).second) _recordOrder.push_back(record.questionIdentifier);
+    }
 }
 
 UIQuestion* UIQuestionnaireRandomized::CurrentPage() const {

@@ -47,6 +47,8 @@ public:
 
     // Set once the post questionnaire is stored; from then on game events are ignored.
     bool submitted = false;
+    // Set once the pre questionnaire's answers are recorded.
+    bool preAnswered = false;
 
     void OnGameEvent(Crossway::GameEvent gameEvent);
     // Replaces the pages by one per drawn question whose catalogue asks in group, named after the
@@ -79,6 +81,13 @@ public:
     bool RoutineRunning() const { return _currentRoutine.IsRunning(); }
     // The answer records by question text, in the order they were made.
     std::vector<const QuestionDAO*> QuestionData() const;
+    const CatelogQuestionnaireSet* QuestionnaireSet() const { return _questionnaireSet; }
+    // Puts back what an interrupted game had: the questions drawn (by identifier,
+    // "q<catalogue>_<alternative>"), whether the pre questionnaire was answered, and the answer
+    // records in the order they were made, so the post questionnaire asks the same questions and
+    // pairs up with them. Throws ArgumentError naming an identifier the set has no question for;
+    // nothing changes then.
+    void Restore(const std::vector<std::string>& questionIds, bool wasPreAnswered, const std::vector<QuestionDAO>& records);
 
     void Fields(engine::FieldVisitor& visitor) override;
 

@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GenericGameScreen.h"
 #include "game/core/LearningFlow.h"
+#include "game/core/SavedGame.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/screens/LocationIcon.h"
 #include "game/speech/AudioController.h"
@@ -77,8 +78,17 @@ void MapUI::OpenMap(LearningFlow* learningFlow, bool noLocations) {
     }
     if (_selectionTile) _selectionTile->SetText("");
     locationsShown = false;
+    offeredFlow_ = noLocations ? nullptr : learningFlow;
     if (!noLocations) ShowDilemmas(learningFlow);
     Open();
+    SavedGame::Save();
+}
+
+void MapUI::PlaceAt(LocationType location) {
+    if (walk_.IsRunning()) StopRoutine(walk_);
+    _currentLocation = location;
+    LocationIcon* target = GetLocationIconFromType(location);
+    if (_character && target) UiPosition::SetWorld(*_character, Flat(UiPosition::World(target->GetTransform())));
 }
 
 void MapUI::PlacePuppet() {

@@ -70,6 +70,11 @@ public:
     void OnDrag(engine::PointerEventData& eventData) override;
 
     LocationType CurrentLocation() const { return _currentLocation; }
+    // The flow whose locations the map offers since it last opened; nullptr when it offers dilemmas.
+    LearningFlow* OfferedFlow() const { return offeredFlow_; }
+    // Puts the player at location without a walk, as a saved game had it: the marker stands on its
+    // icon (when the map has one).
+    void PlaceAt(LocationType location);
     float WalkSpeed() const { return _walkSpeed; }
     void SetWalkSpeed(float worldUnitsPerSecond) { _walkSpeed = worldUnitsPerSecond; }
 
@@ -100,6 +105,7 @@ private:
     float _walkSpeed = 1;
 
     engine::RoutineHandle walk_;
+    LearningFlow* offeredFlow_ = nullptr;
 };
 
 }  // namespace Crossway::UI

@@ -8,6 +8,7 @@
 #include "engine/data/Instantiate.h"
 #include "game/core/GameAnalytics.h"
 #include "game/core/GameManager.h"
+#include "game/core/SavedGame.h"
 #include "game/speech/AudioController.h"
 
 namespace Crossway::UI {
@@ -129,6 +130,7 @@ void QuizUI::SubmitAnswer() {
     GameAnalytics::Send("quiz_answered", {{"quiz_question", QuestionLabel().GetText()}, {"quiz_answer", answer.Answer}});
     ShowQuestion(CurrentQuestionIndex);
     ++CurrentQuestionIndex;
+    SavedGame::Save();
 }
 
 void QuizUI::Fields(engine::FieldVisitor& visitor) {

@@ -146,6 +146,16 @@ engine::Routine UITopBar::OnValueChange(GameValueType type, int amount, int newV
     StartRoutine(PlayValueChangeAnimation(i));
 }
 
+void UITopBar::ShowCurrentValues() {
+    for (UIGameValue& icon : _icons) {
+        const float fraction = static_cast<float>(GameManager::GetValue(icon.type).CurrentValue()) / 100.0f;
+        if (engine::Image* image = icon.typeIcon.Get()) {
+            image->SetFillAmount(fraction);
+            image->SetColor(_valueGradient.Evaluate(fraction));
+        }
+    }
+}
+
 engine::Routine UITopBar::PlayValueChangeAnimation(int i) {
     const engine::Ref<engine::RectTransform> root = _icons.at(static_cast<size_t>(i)).rootRect;
     if (!root) co_return;

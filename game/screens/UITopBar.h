@@ -49,6 +49,9 @@ public:
     // The icon's low-value watch, at the end of every frame for the life of the top bar.
     engine::Routine ThresholdRoutine(UIGameValue icon);
 
+    // Every icon's fill and colour for its value now, at once and without a bounce (a continued game).
+    void ShowCurrentValues();
+
     const std::vector<UIGameValue>& Icons() const { return _icons; }
     float LowGameValueThreshold() const { return _lowGameValueThreshold; }
 

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectTransform.h"
@@ -165,6 +166,23 @@ void PauseMenu::Update() {
 bool PauseMenu::TakesBackKey() {
     PauseMenu* menu = Instance.Get();
     return menu && menu->IsActiveAndEnabled();
+}
+
+bool PauseMenu::GamePaused() {
+    PauseMenu* menu = Instance.Get();
+    return menu && menu->paused_;
+}
+
+bool PauseMenu::TakesTouch(engine::Vector2 screen) {
+    if (GamePaused()) return true;
+    PauseMenu* menu = Instance.Get();
+    engine::SceneObject* button = menu ? menu->_pauseButton.Get() : nullptr;
+    engine::EventSystem* events = engine::EventSystem::CurrentOrNull();
+    if (!button || !button->ActiveInHierarchy() || !events) return false;
+    for (engine::SceneObject* hit = events->RaycastTop(screen); hit; hit = hit->Parent()) {
+        if (hit == button) return true;
+    }
+    return false;
 }
 
 void PauseMenu::ResetStatics() { Instance = nullptr; }

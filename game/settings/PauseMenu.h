@@ -58,6 +58,12 @@ public:
 
     // Whether a live menu handles Escape (the screen manager then leaves it alone).
     static bool TakesBackKey();
+    // Whether the live menu has the game paused; a game that reads touches or keys itself (a
+    // minigame) ignores them meanwhile.
+    static bool GamePaused();
+    // Whether a touch at that screen point (pixels from the bottom left) is the menu's: the game is
+    // paused or the point is on the pause button. A minigame that reads raw touches skips those.
+    static bool TakesTouch(engine::Vector2 screen);
     static void ResetStatics();
 
     void Fields(engine::FieldVisitor& visitor) override;

@@ -161,9 +161,12 @@ TEST(Demonstration, TheFlagsChooseWhoPerformsAndOnlyThePerformerFadesAndPlays) {
         EXPECT_LT(performer->hand->Color().a, 0.1f);
         EXPECT_EQ(other->picture->Color(), Color::white);
 
-        EXPECT_GT(rig.FramesUntilGone(3), 0) << "fade in, play, fade out, gone";
+        // Fade-in (0.67 s) and the clip (1 s) are over; the fade-out is under way.
+        rig.runner.RunFor(1.8);
+        ASSERT_TRUE(rig.rootRef) << "still fading out";
         EXPECT_EQ(performer->HandX(), 100) << "the clip played on the performer";
         EXPECT_EQ(other->HandX(), 0);
+        EXPECT_GT(rig.FramesUntilGone(3), 0) << "fade in, play, fade out, gone";
     }
 }
 

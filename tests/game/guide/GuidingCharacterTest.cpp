@@ -209,6 +209,23 @@ TEST(GuidingCharacterSpeech, ALineWaitsForAnotherVoiceAndForTheInfoWindowButNotF
     EXPECT_TRUE(rig.service->MainCharacterSpeakingAudio->IsPlaying());
 }
 
+// A minigame's screen is the player's: the guide is out of sight and starts no line until it ends.
+TEST(GuidingCharacterSpeech, DuringAMinigameTheGuideIsHiddenAndItsNextLineWaits) {
+    GuideRig rig;
+    TutorialMessage& map = rig.Message("map", GameEvent::MapOpened, {0.3});
+    GuidingCharacter& guide = rig.AddGuide({&map});
+    rig.runner.Step();
+    engine::SceneObject& character = guide.CharacterPositionHolder->Owner();
+    Crossway::GameManager::MiniGameRunning = true;
+    GuideRig::Raise(GameEvent::MapOpened);
+    EXPECT_TRUE(rig.Watch(guide, 2).empty()) << "no line while the minigame runs";
+    EXPECT_EQ(GuideRig::Bubble(guide), "");
+    EXPECT_FALSE(character.ActiveSelf());
+    Crossway::GameManager::MiniGameRunning = false;
+    EXPECT_EQ(rig.Watch(guide, 0.1), (Seen{"map (Krio)"}));
+    EXPECT_TRUE(character.ActiveSelf());
+}
+
 TEST(GuidingCharacterSpeech, TheSecondLineStartsOnlyAfterTheFirstHasBeenSpoken) {
     GuideRig rig;
     TutorialMessage& map = rig.Message("map", GameEvent::MapOpened, {1.0, 1.0});

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/Instantiate.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -324,6 +325,22 @@ TEST_F(PauseMenuTest, TheButtonStandsAtTheFirstPlacementWhoseObjectShowsAndWhere
     runner.Step();
     EXPECT_EQ(rect.AnchoredPosition(), authored);
     EXPECT_EQ(rect.AnchorMax(), engine::Vector2(1, 1)) << "back in the authored corner";
+}
+
+TEST_F(PauseMenuTest, ATouchOnTheButtonOrDuringThePauseIsTheMenusNotTheGames) {
+    if (!engine::EventSystem::CurrentOrNull()) runner.CreateWith<engine::EventSystem>("EventSystem");
+    runner.Step();
+    const gametest::ScreenBox box = gametest::BoxOf(At("PauseButton"));
+    const engine::Vector2 onButton{(box.left + box.right) / 2, (box.bottom + box.top) / 2};
+    const engine::Vector2 elsewhere{640, 360};
+    EXPECT_TRUE(PauseMenu::TakesTouch(onButton));
+    EXPECT_FALSE(PauseMenu::TakesTouch(elsewhere));
+    EXPECT_FALSE(PauseMenu::GamePaused());
+    Press("PauseButton");
+    EXPECT_TRUE(PauseMenu::GamePaused());
+    EXPECT_TRUE(PauseMenu::TakesTouch(elsewhere));
+    Press("Menu/Card/Resume");
+    EXPECT_FALSE(PauseMenu::TakesTouch(elsewhere));
 }
 
 }  // namespace
