@@ -2,13 +2,13 @@
 // A scene's pause button and menu. Pausing (the button, or Escape / the device's back key with no
 // child screen open) sets the time scale to 0, holds the speech and the walking loop and ducks the
 // music (AudioController::SetPaused), holds the scene's own speech sources listed in _heldAudio (a
-// story's voice), and shows the menu: Resume, Settings and Quit. Resume, or
-// Escape, closes it and puts back the time scale the game had when it paused -- or the one something
-// running on real time set meanwhile -- so a help panel's or the win overlay's own pause of 0 stays 0.
-// Escape steps back one level: the quit question or the settings panel to the menu, the menu to the
-// game. Quit asks first when _confirmQuit is set and then ends the program through the platform's quit.
-// While a menu is alive it owns the back key: the screen manager leaves Escape to it. When it wakes
-// it puts the stored settings into effect (Settings::Apply).
+// story's voice), and shows the menu: Resume, Settings and Quit. Resume, or Escape, closes it and
+// puts back the time scale the game had when it paused -- or the one something running on real time
+// set meanwhile -- so a help panel's or the win overlay's own pause of 0 stays 0. Escape steps back
+// one level: the quit question or the settings panel to the menu, the menu to the game. Quit asks
+// first when _confirmQuit is set and then ends the program through the platform's quit. While a
+// menu is alive it owns the back key: the screen manager leaves Escape to it. When it wakes it puts
+// the stored settings into effect (Settings::Apply).
 // The button moves, each frame, to the first of _placements whose object is shown (a screen's free
 // corner while that screen is up), and stands where it was authored while none is; the authored
 // button is anchored at one point (anchorMin = anchorMax = pivot).
