@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/ProcessClock.h"
 #include "app/common/AllTypes.h"
@@ -71,6 +72,13 @@ void GameLoop::FollowPlatform(engine::DesktopPlatform& platform, engine::Window*
         screenKeptAwake_ = platform.KeepScreenAwake();
         screenKeptAwake_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
+    // Asked once per change: a window manager that refuses is not asked again every frame.
+    if (window && platform.Fullscreen() != fullscreenAsked_) {
+        fullscreenAsked_ = platform.Fullscreen();
+        window->SetFullscreen(fullscreenAsked_);
+        engine::Log::Info(std::string(window->IsFullscreen() ? "The window fills the screen" : "The window is a window") +
+                          (window->IsFullscreen() == fullscreenAsked_ ? "" : ", though the other was asked for"));
+    }
 }
 
 int GameLoop::Run() {
@@ -97,6 +105,8 @@ int GameLoop::Run() {
     }
     engine::DesktopPlatform platform(options_.dataDir, options_.content);
     engine::Platform::SetCurrent(&platform);
+    platform.SetFullscreen(options_.fullscreen);
+    fullscreenAsked_ = options_.fullscreen;
     if (options_.seed) engine::Random::InitState(*options_.seed);
     // Headless runs use SDL's dummy sound driver (set by the scripts); without a device the game
     // runs silent with one warning.

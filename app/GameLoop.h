@@ -51,4 +51,5 @@ private:
     std::uint64_t lastFrame_ = 0;  // performance counter at the last stepped frame
     bool quit_ = false;
     bool screenKeptAwake_ = false;
+    bool fullscreenAsked_ = false;
 };

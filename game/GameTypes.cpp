@@ -11,6 +11,7 @@
 #include "game/minigames/uterus/UterusTypes.h"
 #include "game/research/ResearchTypes.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/speech/SpeechTypes.h"
 
 void RegisterGameTypes() {
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
         RegisterTouchingTypes();
         RegisterSharingTypes();
         RegisterRunningTypes();
+        RegisterSettingsTypes();
         return true;
     }();
     (void)registered;

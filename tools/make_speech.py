@@ -4,9 +4,9 @@
 usage: tools/make_speech.py [PACK] [--dry-run]      (PACK defaults to the bundled content/)
 
 For every text it writes four variants, in this order: Krio-male, Krio-female, English-male,
-English-female (a MaleOnly or FemaleOnly text gets its one sex). The game picks a clip by the
-speaker's sex alone, taking the first variant of that sex, so the Krio voice comes first: the
-voice-over language starts as Krio. Each variant's clip is made with espeak-ng, a placeholder for a
+English-female (a MaleOnly or FemaleOnly text gets its one sex). Until the player picks a voice
+language in the settings, the game picks a clip by the speaker's sex alone, taking the first variant
+of that sex, so the Krio voice comes first: the voice-over language starts as Krio. Each variant's clip is made with espeak-ng, a placeholder for a
 recorded voice, as a 16 kHz mono Vorbis file at
     audio/speech/<kri|en>/<asset name>_<male|female>.ogg
 and each asset's "Localizations" list is rewritten to name them; nothing else in the asset files

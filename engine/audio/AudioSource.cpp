@@ -28,6 +28,15 @@ void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioSource::SetMixVolume(float volume) {
+    if (!std::isfinite(volume)) throw ArgumentError("a mix volume must be a number from 0 to 1");
+    mixVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (playing_) ApplyVolume(main_);
+    for (const Voice& voice : oneShots_) ApplyVolume(voice);
+}
+
+double AudioSource::Now() const { return paused_ ? pausedAt_ : Time::UnscaledTime(); }
+
 AudioSource::Voice AudioSource::Start(AudioClip& clip, bool loop, float scale) {
     Voice voice;
     voice.loops = loop;
@@ -37,8 +46,9 @@ AudioSource::Voice AudioSource::Start(AudioClip& clip, bool loop, float scale) {
     if (audio) {
         length = audio->LengthOf(clip);
         if (Mix_Chunk* chunk = audio->ChunkFor(clip)) voice.channel = audio->Play(chunk, loop ? -1 : 0);
+        if (paused_ && voice.channel >= 0) Mix_Pause(voice.channel);
     }
-    voice.endsAt = Time::UnscaledTime() + length;
+    voice.endsAt = Now() + length;
     if (length <= 0) voice.loops = false;  // nothing to repeat
     ApplyVolume(voice);
     return voice;
@@ -54,7 +64,7 @@ void AudioSource::Halt(Voice& voice) {
 void AudioSource::ApplyVolume(const Voice& voice) const {
     AudioSystem* audio = AudioSystem::CurrentOrNull();
     if (voice.channel < 0 || !audio || !audio->HasDevice()) return;
-    Mix_Volume(voice.channel, static_cast<int>(std::lround(audio->EffectiveVolume(_volume * voice.scale) * MIX_MAX_VOLUME)));
+    Mix_Volume(voice.channel, static_cast<int>(std::lround(audio->EffectiveVolume(_volume * mixVolume_ * voice.scale) * MIX_MAX_VOLUME)));
 }
 
 void AudioSource::HaltMain() {
@@ -102,24 +112,51 @@ void AudioSource::PlaySamples(std::shared_ptr<const std::vector<std::uint8_t>> s
         samplesChunk_ = Mix_QuickLoad_RAW(const_cast<std::uint8_t*>(samples_->data()),
                                           static_cast<Uint32>(samples_->size()));
         if (samplesChunk_) main_.channel = audio->Play(samplesChunk_, 0);
+        if (paused_ && main_.channel >= 0) Mix_Pause(main_.channel);
     }
-    main_.endsAt = Time::UnscaledTime() + seconds;
+    main_.endsAt = Now() + seconds;
     playing_ = true;
     ApplyVolume(main_);
 }
 
 const std::vector<std::uint8_t>* AudioSource::PlayingSamples() const {
-    return playing_ && samples_ && Time::UnscaledTime() < main_.endsAt ? samples_.get() : nullptr;
+    return playing_ && samples_ && Now() < main_.endsAt ? samples_.get() : nullptr;
 }
 
 bool AudioSource::IsPlaying() const {
-    const double now = Time::UnscaledTime();
+    const double now = Now();
     if (playing_ && (main_.loops || now < main_.endsAt)) return true;
     return std::any_of(oneShots_.begin(), oneShots_.end(), [now](const Voice& voice) { return now < voice.endsAt; });
 }
 
+void AudioSource::Pause() {
+    if (paused_) return;
+    pausedAt_ = Time::UnscaledTime();
+    paused_ = true;
+    AudioSystem* audio = AudioSystem::CurrentOrNull();
+    if (!audio || !audio->HasDevice()) return;
+    if (playing_ && main_.channel >= 0) Mix_Pause(main_.channel);
+    for (const Voice& voice : oneShots_) {
+        if (voice.channel >= 0) Mix_Pause(voice.channel);
+    }
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    const double held = Time::UnscaledTime() - pausedAt_;
+    paused_ = false;
+    main_.endsAt += held;
+    for (Voice& voice : oneShots_) voice.endsAt += held;
+    AudioSystem* audio = AudioSystem::CurrentOrNull();
+    if (!audio || !audio->HasDevice()) return;
+    if (playing_ && main_.channel >= 0) Mix_Resume(main_.channel);
+    for (const Voice& voice : oneShots_) {
+        if (voice.channel >= 0) Mix_Resume(voice.channel);
+    }
+}
+
 void AudioSource::Update() {
-    const double now = Time::UnscaledTime();
+    const double now = Now();
     if (playing_ && !main_.loops && now >= main_.endsAt) {
         if (samples_) {
             HaltMain();

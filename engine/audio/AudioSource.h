@@ -3,7 +3,8 @@
 // sound), and any number of one-shots layered over it. The play state is kept on the engine's
 // real-time clock from each clip's length, so IsPlaying answers the same with or without a sound
 // device. Volume is 0..1 and goes through the audio system's master volume and mute every frame.
-// Disabling the source stops everything it plays.
+// Disabling the source stops everything it plays. A paused source holds what it plays where it is
+// (its clock stands still) until UnPause; sounds started while it is paused wait with it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     float Volume() const { return _volume; }
     // Clamped to 0..1; a value that is not finite throws ArgumentError.
     void SetVolume(float volume);
+    // The player's level for this kind of sound, 0..1 (clamped; not finite throws ArgumentError).
+    // It multiplies Volume and is not authored: the authored Volume stays the sound's own balance.
+    float MixVolume() const { return mixVolume_; }
+    void SetMixVolume(float volume);
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
 
@@ -35,8 +40,13 @@ public:
     void Stop();
     // Plays a clip once over whatever plays, at volume * volumeScale (clamped to 0..1); null plays nothing.
     void PlayOneShot(AudioClip* clip, float volumeScale = 1);
-    // Whether the clip or a one-shot is still sounding.
+    // Whether the clip or a one-shot is still sounding; true while paused with something left to play.
     bool IsPlaying() const;
+    // Holds every voice of the source; a second Pause does nothing.
+    void Pause();
+    // Goes on from where Pause held; nothing when not paused.
+    void UnPause();
+    bool IsPaused() const { return paused_; }
 
     // Plays decoded sound once as the main voice, in place of the clip (a video's sound track):
     // interleaved samples in the sound device's format (Mix_QuerySpec), lasting seconds on the
@@ -66,9 +76,15 @@ private:
     void HaltMain();
     void ApplyVolume(const Voice& voice) const;
 
+    // The clock the voices' ends are measured on: real time, standing still while paused.
+    double Now() const;
+
     AudioClip* _clip = nullptr;
     float _volume = 1;
     bool _loop = false;
+    float mixVolume_ = 1;
+    bool paused_ = false;
+    double pausedAt_ = 0;
 
     bool playing_ = false;
     Voice main_;

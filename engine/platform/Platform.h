@@ -1,7 +1,7 @@
 #pragma once
 // The services the game gets from the machine it runs on: its folders, its preferences store, its
-// analytics, opening web links, quitting and keeping the screen awake, vibration, the apps installed
-// beside the game and sharing a text to one of them, and the window's focus. One platform is current at a time (set by main
+// analytics, opening web links, quitting, keeping the screen awake and filling it, vibration, the
+// apps installed beside the game and sharing a text to one of them, and the window's focus. One platform is current at a time (set by main
 // or the test harness, not owned) so that engine and game code can reach it; a platform stops
 // being current when it is destroyed.
 #include <filesystem>
@@ -64,6 +64,10 @@ public:
     // Whether the screen must stay on while the game runs (no screen saver, no dimming).
     void SetKeepScreenAwake(bool keepAwake) { keepScreenAwake_ = keepAwake; }
     bool KeepScreenAwake() const { return keepScreenAwake_; }
+    // Whether the game fills the screen. The program applies a change to its window after the frame
+    // in which it was asked for; a headless run keeps the wish and has no window to change.
+    void SetFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
+    bool Fullscreen() const { return fullscreen_; }
 
     // Throws InvalidOperationError when no platform is current.
     static Platform& Current();
@@ -84,6 +88,7 @@ private:
     bool keepScreenAwake_ = false;
     bool hasFocus_ = true;
     long long focusGains_ = 0;
+    bool fullscreen_ = false;
 };
 
 }  // namespace engine

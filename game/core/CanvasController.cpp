@@ -15,6 +15,7 @@
 #include "game/screens/GameScreen.h"
 #include "game/screens/MapUI.h"
 #include "game/screens/QuizUI.h"
+#include "game/settings/PauseMenu.h"
 
 namespace Crossway {
 
@@ -198,7 +199,8 @@ void CanvasController::Start() {
 }
 
 void CanvasController::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) Back();
+    // A pause menu, where the scene has one, handles the back key (and closes a child screen first).
+    if (engine::Input::GetKeyDown(engine::Key::Escape) && !UI::PauseMenu::TakesBackKey()) Back();
 }
 
 void CanvasController::Fields(engine::FieldVisitor& visitor) {

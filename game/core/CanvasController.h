@@ -1,7 +1,8 @@
 #pragma once
 // Decides which screen is open: one main screen and at most one tracked child screen on top of
-// it; handles the back key (Escape) and offers the static entry points through which the game
-// opens the map, a dilemma, a quiz, a named screen or the game-over screen. One instance, kept
+// it; handles the back key (Escape), unless a scene's pause menu takes it over, and offers the
+// static entry points through which the game opens the map, a dilemma, a quiz, a named screen or
+// the game-over screen. One instance, kept
 // across scene loads until a new game; at its start it closes every screen it finds and opens
 // WindowOpened. The static entry points throw MissingReferenceError while no manager runs or
 // when the screen they need is not set on it.

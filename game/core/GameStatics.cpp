@@ -16,6 +16,7 @@
 #include "game/screens/DilemmaUI.h"
 #include "game/screens/MapUI.h"
 #include "game/screens/VideoManager.h"
+#include "game/settings/PauseMenu.h"
 #include "game/speech/AudioController.h"
 #include "game/speech/Localization.h"
 
@@ -52,6 +53,10 @@ void GameStatics::Reset() {
     UIQuestionnaireRandomized::Instance = nullptr;
     DatabaseMailing::ResetStatics();
     SavedGame::ResetStatics();
+    // The player's settings as a fresh process has them, and no pause menu.
+    AudioController::ResetPlayerMix();
+    Localization::VoiceOverLanguageChosen = false;
+    UI::PauseMenu::ResetStatics();
 }
 
 }  // namespace Crossway

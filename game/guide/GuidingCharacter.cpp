@@ -18,6 +18,7 @@
 #include "game/core/TutorialMessage.h"
 #include "game/guide/UIInfoWindow.h"
 #include "game/speech/AudioController.h"
+#include "game/speech/Localization.h"
 #include "game/speech/TextWithSpeech.h"
 
 using Crossway::GameEvent;
@@ -77,6 +78,10 @@ void GuidingCharacter::Awake() {
 }
 
 void GuidingCharacter::Update() {
+    if (shownLine_ && shownLanguage_ != Localization::TextLanguage) {
+        shownLanguage_ = Localization::TextLanguage;
+        if (engine::Text* bubble = Text.Get()) bubble->SetText(shownLine_->GetText());
+    }
     if (!CharacterPositionHolder) return;
     engine::SceneObject& character = CharacterPositionHolder->Owner();
     if (character.ActiveSelf() == GameManager::MiniGameRunning) character.SetActive(!GameManager::MiniGameRunning);
@@ -176,9 +181,12 @@ float GuidingCharacter::PlayLine(TextWithSpeech* textWithSpeech) {
     if (!textWithSpeech) {
         engine::Log::Warning("GuidingCharacter on '" + Path() + "': a tutorial line has no Line text; it shows nothing");
         if (engine::Text* bubble = Text.Get()) bubble->SetText("");
+        shownLine_ = nullptr;
         return 0;
     }
     if (engine::Text* bubble = Text.Get()) bubble->SetText(textWithSpeech->GetText());
+    shownLine_ = textWithSpeech;
+    shownLanguage_ = Localization::TextLanguage;
     AudioController::PlaySpeech(textWithSpeech, 1, Sex::Other);
     return textWithSpeech->GetAudioLength();
 }

@@ -26,6 +26,7 @@
 #include "game/anim/ImageFade.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GuideAnchorPos.h"
+#include "game/speech/Language.h"
 
 class TextWithSpeech;
 namespace Crossway {
@@ -84,9 +85,13 @@ protected:
     void Awake() override;
     void Start() override;
     // Keeps the picture and bubble out of sight while a minigame runs; no new line starts meanwhile.
+    // It also shows the line on screen again in the new words' language when the settings change it.
     void Update() override;
 
 private:
+    TextWithSpeech* shownLine_ = nullptr;
+    ::Language shownLanguage_ = ::Language::Krio;
+
     // The tint catches taps exactly while a locking message shows; a new fade replaces one still running.
     void SetTintLock(bool locked);
     // The button is hit by taps only while clickable, so a guide that is not clickable lets taps through.

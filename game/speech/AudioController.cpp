@@ -15,6 +15,9 @@
 #include "game/speech/TextWithSpeech.h"
 
 engine::Ref<AudioController> AudioController::Instance;
+float AudioController::musicVolume_ = 1;
+float AudioController::speechVolume_ = 1;
+bool AudioController::paused_ = false;
 
 namespace {
 
@@ -85,10 +88,44 @@ void AudioController::Awake() {
     }
     Instance = this;
     Owner().GetWorld().KeepAcrossSceneLoads(Owner());
+    ApplyPlayerMix();
+}
+
+void AudioController::ApplyPlayerMix() {
+    // Unset channels are warned about where they are played, not here.
+    if (engine::AudioSource* music = BackgroundAudio.Get()) {
+        music->SetMixVolume(musicVolume_ * (paused_ ? DUCKED_MUSIC : 1.0f));
+    }
+    for (engine::AudioSource* speech : {SpeakingAudio.Get(), MainCharacterSpeakingAudio.Get()}) {
+        if (speech) speech->SetMixVolume(speechVolume_);
+    }
+    for (engine::AudioSource* held : {SpeakingAudio.Get(), MainCharacterSpeakingAudio.Get(), WalkingAudio.Get()}) {
+        if (!held) continue;
+        paused_ ? held->Pause() : held->UnPause();
+    }
+}
+
+void AudioController::SetPlayerVolumes(float music, float speech) {
+    musicVolume_ = ClampVolume(music);
+    speechVolume_ = ClampVolume(speech);
+    if (AudioController* self = Instance.Get()) self->ApplyPlayerMix();
+}
+
+void AudioController::SetPaused(bool paused) {
+    paused_ = paused;
+    if (AudioController* self = Instance.Get()) self->ApplyPlayerMix();
+}
+
+void AudioController::ResetPlayerMix() {
+    musicVolume_ = 1;
+    speechVolume_ = 1;
+    paused_ = false;
+    if (AudioController* self = Instance.Get()) self->ApplyPlayerMix();
 }
 
 void AudioController::Start() {
     if (Instance.Get() != this) return;
+    ApplyPlayerMix();  // channels set between Awake and Start are covered too
     engine::AudioClip* walking = nullptr;
     if (!FindClip(SfxSoundRefs, &SfxSoundRef::SfxSound, ::SfxSound::Walking, walking)) return;
     if (engine::AudioSource* channel = Channel(WalkingAudio, "WalkingAudio")) channel->SetClip(walking);

@@ -70,6 +70,23 @@ public:
     static void PlayChickenFeatherFall();
     static engine::AudioSource* GetVideoAudioChannel();
 
+    // While paused, music plays at this share of its level.
+    static constexpr float DUCKED_MUSIC = 0.3f;
+    // The player's levels, 0..1 (clamped; NaN throws ArgumentError): music on BackgroundAudio,
+    // speech on both speech channels. Process-wide: put on the registered instance's channels at
+    // once and on every instance that registers later; the channels' authored volumes stay their
+    // balance.
+    static void SetPlayerVolumes(float music, float speech);
+    static float MusicVolume() { return musicVolume_; }
+    static float SpeechVolume() { return speechVolume_; }
+    // A paused game holds both speech channels and the walking loop where they are and ducks the
+    // music to DUCKED_MUSIC; effects, interface sounds and a video's sound go on. Process-wide like
+    // the levels.
+    static void SetPaused(bool paused);
+    static bool Paused() { return paused_; }
+    // Back to full levels and not paused (for tests and a fresh process).
+    static void ResetPlayerMix();
+
     void Fields(engine::FieldVisitor& visitor) override;
 
 protected:
@@ -77,6 +94,12 @@ protected:
     void Start() override;
 
 private:
+    // Puts the levels and the pause on this instance's channels.
+    void ApplyPlayerMix();
+    static float musicVolume_;
+    static float speechVolume_;
+    static bool paused_;
+
     // The channel, or nullptr with a warning naming the unset field.
     engine::AudioSource* Channel(const engine::Ref<engine::AudioSource>& channel, const char* field) const;
     // One clip picked uniformly from clips, once on SfxAudio at full volume; cutOthers first stops the channel.

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 
 Localization::Language Localization::VoiceOverLanguage = Localization::Language::Krio;
+bool Localization::VoiceOverLanguageChosen = false;
 Localization::Language Localization::TextLanguage = Localization::Language::Krio;
 engine::Ref<Localization> Localization::Instance;
 

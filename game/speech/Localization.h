@@ -15,6 +15,9 @@ public:
     using Language = ::Language;
 
     static Language VoiceOverLanguage;
+    // False at process start: speech is then matched by sex alone (the first variant of the sex).
+    // Set once the player has picked a voice language, so VoiceOverLanguage picks the clip too.
+    static bool VoiceOverLanguageChosen;
     static Language TextLanguage;
     static engine::Ref<Localization> Instance;
 

@@ -42,9 +42,13 @@ engine::AudioClip* TextWithSpeech::GetAudioClip() const {
 }
 
 // Recorded voices are matched by sex alone: the first variant of that sex answers for every
-// language, with or without a clip.
+// language, with or without a clip. A voice language the player chose comes first.
 engine::AudioClip* TextWithSpeech::GetAudioClip(::Language language, Sex sex) const {
-    (void)language;
+    if (Localization::VoiceOverLanguageChosen) {
+        for (const TextAudioLocalization& variant : Localizations) {
+            if (variant.Language == language && variant.Gender == sex && variant.Audio) return variant.Audio;
+        }
+    }
     for (const TextAudioLocalization& variant : Localizations) {
         if (variant.Gender == sex) return variant.Audio;
     }

@@ -36,7 +36,9 @@ public:
     // The clip for the voice-over language and the speaker's sex: the player's sex for an answer,
     // the chosen guide's otherwise.
     engine::AudioClip* GetAudioClip() const;
-    // The first variant of that sex; the language takes no part in the match.
+    // The first variant of that sex; the language takes no part in the match, unless the player
+    // has chosen a voice language (Localization::VoiceOverLanguageChosen): then the first variant of
+    // that language and sex with a clip, and the sex-alone match when there is none.
     engine::AudioClip* GetAudioClip(::Language language, Sex sex) const;
     // Seconds of GetAudioClip(), 0 without one or without a sound device.
     float GetAudioLength() const;

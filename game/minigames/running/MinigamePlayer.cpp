@@ -11,6 +11,7 @@
 #include "game/character/CharacterAnimation.h"
 #include "game/character/MainCharacterController.h"
 #include "game/minigames/running/Minigame.h"
+#include "game/settings/PauseMenu.h"
 #include "game/speech/AudioController.h"
 
 namespace Crossway::Minigame {
@@ -34,7 +35,10 @@ void MinigamePlayer::Start() {
 }
 
 void MinigamePlayer::Update() {
-    const bool pressed = engine::Input::GetKeyDown(engine::Key::Space) || engine::Input::TouchCount() > 0;
+    // A tap on the pause button, or anything while paused, is the pause menu's, not a jump.
+    const bool pressed = (engine::Input::GetKeyDown(engine::Key::Space) && !Crossway::UI::PauseMenu::GamePaused()) ||
+                         (engine::Input::TouchCount() > 0 &&
+                          !Crossway::UI::PauseMenu::TakesTouch(engine::Input::GetTouch(0).position));
     if (!pressed || InTheAir || !Minigame::Running()) return;
     Jump();
 }

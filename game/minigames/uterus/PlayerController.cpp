@@ -14,6 +14,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "game/settings/PauseMenu.h"
 #include "game/speech/AudioController.h"
 
 namespace Crossway::UterusMinigame {
@@ -42,6 +43,8 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
+    // While paused, swipes belong to the pause menu.
+    if (Crossway::UI::PauseMenu::GamePaused()) return;
     if (!lockedControl) {
         HandleSwipe();
     } else {

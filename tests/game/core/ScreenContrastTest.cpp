@@ -329,7 +329,7 @@ TEST_P(ScreenContrast, EveryTextAndControlStandsOutFromWhatIsBehindIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(E2ePlays, ScreenContrast, testing::Values("intro_to_chapter", "first_dilemmas", "playthrough", "guide"));
+INSTANTIATE_TEST_SUITE_P(E2ePlays, ScreenContrast, testing::Values("intro_to_chapter", "first_dilemmas", "playthrough", "guide", "settings"));
 
 }  // namespace
 }  // namespace contenttest

@@ -40,6 +40,7 @@ TEST(UterusLauncherTest, TheEggsJourneyButtonLoadsUterusGameAndTheStorysEndRetur
     gametest::ContentSubset pack = rig.Pack("launcher", "Launcher", {"Main", "UterusGame"});
     pack.Template("screens/community").Templates("ui").Media("art/locations").Media("art/uterus");
     pack.Assets("texts/uterus").Assets("anim/uterus");
+    pack.Template("screens/pause_menu").Assets("texts/settings").Media("art/settings").Media("art/endscreens");
     pack.Write("scenes/UterusGame.json", BundledFile("scenes/UterusGame.json"));
     // The screen manager with a map and the community centre screen as the bundled content has it.
     pack.Write("scenes/Main.json", R"({"objects": [{"name": "Canvas",
