@@ -155,8 +155,8 @@ TEST_F(ChapterStory, PubertyIsToldToBoysAndToGirls) {
     }
 }
 
-// Every spoken line of the dilemmas and topics: an English and a Krio variant for each voice, the
-// Krio one translated, not the English words copied.
+// Every spoken line of the dilemmas and topics: an English and a Krio variant for each voice it is
+// meant for, the Krio one translated, not the English words copied.
 TEST_F(ChapterStory, EveryLineIsWrittenInEnglishAndInKrio) {
     int lines = 0;
     for (engine::Asset* asset : assets->All()) {
@@ -176,9 +176,12 @@ TEST_F(ChapterStory, EveryLineIsWrittenInEnglishAndInKrio) {
                 EXPECT_NE(variant.Text, text->Text) << "the Krio words are the English ones";
             }
         }
-        const std::set<Sex> both{Sex::Male, Sex::Female};
-        EXPECT_EQ(voices[Language::English], both);
-        EXPECT_EQ(voices[Language::Krio], both);
+        // A text meant for one sex is voiced in that sex only.
+        const std::set<Sex> sexes = text->MaleOnly     ? std::set<Sex>{Sex::Male}
+                                    : text->FemaleOnly ? std::set<Sex>{Sex::Female}
+                                                       : std::set<Sex>{Sex::Male, Sex::Female};
+        EXPECT_EQ(voices[Language::English], sexes);
+        EXPECT_EQ(voices[Language::Krio], sexes);
     }
     EXPECT_GT(lines, 0) << "no dilemma or topic texts were loaded";
 }
