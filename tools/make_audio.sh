@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the demo chapter's sounds in content/audio/ as small mono Vorbis (.ogg) files:
-#   music/    looping tracks for the map, character creation, the market, the running game and the
-#             uterus minigame
+#   music/    looping tracks for the map, character creation, each location's dilemmas, the running
+#             game and the uterus minigame
 #   sfx/      the effects of the game's effect table, the walking loop among them
 #   ui/       button click, toggle, swipe and the guide's popup
 #   chicken/  three chicken calls, a collision bock and a feather cluck
@@ -98,6 +98,37 @@ melody market_tune 0.2 pluck 7 10 12 10 7 5 7 - 7 10 12 15 12 10 12 - 5 7 10 7 5
 melody market_bass 0.8 sine -17 -17 -14 -14 -19 -19 -21 -21
 track location_market market_tune market_bass
 ogg location_market music/location_market.ogg
+
+# The other locations, one short loop each, in the key and pace of the place.
+melody home_tune 0.35 pluck 0 4 7 4 5 9 7 - 4 7 12 7 5 4 2 - 0 4 7 9 7 5 4 2 0 2 4 2 0 - 0 -
+melody home_bass 1.4 sine -24 -19 -17 -20
+track location_home home_tune home_bass
+ogg location_home music/location_home.ogg
+
+melody school_tune 0.22 pluck 2 5 9 5 7 10 9 7 5 9 12 9 7 5 4 - 2 5 9 14 12 9 10 9 5 7 9 5 2 0 2 -
+melody school_bass 0.88 sine -22 -17 -15 -22 -22 -17 -15 -22
+track location_school school_tune school_bass
+ogg location_school music/location_school.ogg
+
+melody clinic_tune 0.4 sine 7 5 4 5 7 12 11 7 5 4 2 4 0 - 0 -
+melody clinic_bass 1.6 sine -17 -20 -22 -24
+track location_health_clinic clinic_tune clinic_bass
+ogg location_health_clinic music/location_health_clinic.ogg
+
+melody neighbourhood_tune 0.18 pluck 9 12 14 12 9 7 9 - 9 12 16 14 12 9 12 - 7 9 12 9 7 4 7 - 4 7 9 7 4 2 4 -
+melody neighbourhood_bass 0.72 sine -15 -15 -12 -12 -17 -17 -20 -20
+track location_neighbourhood neighbourhood_tune neighbourhood_bass
+ogg location_neighbourhood music/location_neighbourhood.ogg
+
+melody church_tune 0.5 sine 0 4 7 12 11 7 9 5 4 7 2 5 0 - 0 -
+melody church_bass 2.0 sine -24 -19 -22 -17
+track location_church church_tune church_bass
+ogg location_church music/location_church.ogg
+
+melody mosque_tune 0.45 sine 0 1 4 5 7 5 4 1 0 - 5 4 1 0 -2 -
+melody mosque_bass 1.8 sine -24 -24 -19 -24
+track location_mosque mosque_tune mosque_bass
+ogg location_mosque music/location_mosque.ogg
 
 # The running game: a quick, bouncing loop that keeps up with the runner.
 melody running_tune 0.15 pluck 7 12 10 12 7 12 10 12 5 10 8 10 5 10 8 10 3 7 10 15 14 10 7 5 7 10 12 10 7 - 7 -
