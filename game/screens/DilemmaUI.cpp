@@ -121,8 +121,7 @@ void DilemmaUI::OpenDilemma(Dilemma* d) {
     if (d->TopicInformation) GameManager::OnGameEvent.Invoke(GameEvent::GuidingCharacterHelp);
     AudioController::ChangeBackgroundMusic(MusicFor(d->Location));
 
-    if (engine::Text* reaction = ReactionText.Get()) reaction->Owner().SetActive(false);
-    if (engine::Image* underlay = ReactionUnderlay.Get()) underlay->Owner().SetActive(false);
+    HideReaction();
 
     Current = d;
     Open();
@@ -197,7 +196,37 @@ void DilemmaUI::SubmitAnswer(bool left) {
     }
     DilemmaChoiceUI& option = left ? Required(*screen, screen->LeftOption, "LeftOption")
                                    : Required(*screen, screen->RightOption, "RightOption");
+    if (Crossway::DilemmaChoice* choice = option.DilemmaChoice(); choice && GameManager::Instance &&
+                                                                 GameManager::Instance->CurrentDilemma) {
+        screen->ShowReaction(*choice);
+    }
     option.ClickedOption();
+}
+
+void DilemmaUI::ShowReaction(DilemmaChoice& choice) {
+    HideReaction();
+    if (choice.ReactionComment.empty() || choice.StartMinigame != MiniGame::None) return;
+    ::TextWithSpeech* comment = nullptr;
+    try {
+        comment = choice.ReactionCommentWithSpeech();
+    } catch (const engine::Error& error) {
+        engine::Log::Warning("the reaction \"" + choice.ReactionComment + "\" shows without speech: " + error.what());
+    }
+    const std::string shown = Util::ParseText(comment ? comment->GetText() : choice.ReactionComment);
+    if (engine::Text* text = ReactionText.Get()) {
+        text->SetText(shown);
+        text->Owner().SetActive(true);
+    }
+    if (engine::Image* underlay = ReactionUnderlay.Get()) underlay->Owner().SetActive(true);
+    if (!comment || !AudioController::Instance) return;
+    AudioController::StopMainSpeech();
+    const AskingCharacter who = Current ? Current->WhoIsAsking : AskingCharacter::Self;
+    AudioController::PlaySpeech(comment, 1.0f, who == AskingCharacter::COUNT ? Sex::Other : Util::CharacterToGender(who));
+}
+
+void DilemmaUI::HideReaction() {
+    if (engine::Text* reaction = ReactionText.Get()) reaction->Owner().SetActive(false);
+    if (engine::Image* underlay = ReactionUnderlay.Get()) underlay->Owner().SetActive(false);
 }
 
 engine::Routine DilemmaUI::Choice(DilemmaChoice* dilemmaChoice) {
@@ -219,6 +248,7 @@ engine::Routine DilemmaUI::Choice(DilemmaChoice* dilemmaChoice) {
     // The answer's value popups finish over this screen, not over the next.
     if (GameValueChangeNotify::AnyShowing()) co_await engine::WaitWhile([] { return GameValueChangeNotify::AnyShowing(); });
 
+    if (self) self->HideReaction();
     // The answered dilemma, noted before anything opens: another dilemma at the location opens at
     // once and becomes Current, and its requirement must not count as done for this answer.
     Dilemma* const current = self ? self->Current : answered;

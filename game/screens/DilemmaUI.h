@@ -79,9 +79,17 @@ public:
     // Throws ArgumentError for null and MissingReferenceError, before changing anything, when
     // DescriptionText, an option, Background or AskingCharacterImage is not set.
     void OpenDilemma(Dilemma* d);
-    // Left (true) submits LeftOption, which holds the dilemma's SecondChoice. Throws
-    // InvalidOperationError while no dilemma screen has started.
+    // Left (true) submits LeftOption, which holds the dilemma's SecondChoice, after showing its
+    // reaction (ShowReaction). Throws InvalidOperationError while no dilemma screen has started.
     static void SubmitAnswer(bool left);
+    // The reaction card: the choice's comment on ReactionText over ReactionUnderlay, spoken in the
+    // asking character's voice (the player's own answer line stops). Run as an answer is submitted,
+    // before it is applied, so the guide's lines about the answer wait for the comment. A choice
+    // without a comment, or one that starts a minigame (whose screen speaks at once), shows nothing.
+    // The card is not part of the screen's Holder, so it stays if the screen closes; it goes when
+    // the follow-up opens (Choice) or a dilemma opens.
+    void ShowReaction(DilemmaChoice& choice);
+    void HideReaction();
     // What follows an answer; run by the screen manager on its own object, so it outlives the
     // screen. The choice's fields are read when it starts; waits 3 s of game time, then until the
     // answer's value popups have vanished.

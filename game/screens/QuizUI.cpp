@@ -1,8 +1,10 @@
 #include "game/screens/QuizUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/Instantiate.h"
@@ -10,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SavedGame.h"
 #include "game/speech/AudioController.h"
+#include "game/speech/TextWithSpeech.h"
 
 namespace Crossway::UI {
 
@@ -40,9 +43,18 @@ void QuizUI::Awake() {
     ChildWindow = true;
 }
 
+void QuizUI::ScoreLine::Fields(engine::FieldVisitor& visitor) {
+    visitor.Field("Right", Right);
+    visitor.Field("Questions", Questions);
+    visitor.Field("Line", Line);
+}
+
 void QuizUI::OpenQuiz(Quiz* q, GameValueType gameValueType) {
     if (!GameManager::GameStarted) return;
     if (!q) throw engine::ArgumentError("QuizUI.OpenQuiz needs a quiz to ask, not null");
+    StopRoutine(feedbackRoutine_);
+    HideFeedback();
+    rightAnswers_ = 0;
     OpenAsChild();
     _gameValueType = gameValueType;
     CurrentQuiz = q;
@@ -122,15 +134,77 @@ void QuizUI::OnToggleChange() {
 }
 
 void QuizUI::SubmitAnswer() {
+    // While an answer is being answered, the next submit waits for the next question.
+    if (feedbackRoutine_.IsRunning()) return;
     const Quiz::QuestionAnswer* selected = GetSelectedAnswer();
     if (!selected || !CurrentQuiz) return;
     // Copied: the toggles go when the next question shows.
     const Quiz::QuestionAnswer answer = *selected;
-    if (answer.IsCorrectAnswer) GameManager::UpdateGameValue(CurrentQuiz->PointsPrCorrectAnswer, _gameValueType);
+    if (answer.IsCorrectAnswer) {
+        ++rightAnswers_;
+        GameManager::UpdateGameValue(CurrentQuiz->PointsPrCorrectAnswer, _gameValueType);
+    }
     GameAnalytics::Send("quiz_answered", {{"quiz_question", QuestionLabel().GetText()}, {"quiz_answer", answer.Answer}});
-    ShowQuestion(CurrentQuestionIndex);
-    ++CurrentQuestionIndex;
+    if (_feedback) {
+        ::TextWithSpeech* said = answer.IsCorrectAnswer ? _rightText : _wrongText;
+        const std::string shown = said ? said->GetText() : (answer.IsCorrectAnswer ? "Right!" : "Not right");
+        const float seconds = ShowFeedback(shown, answer.IsCorrectAnswer ? _rightColor : _wrongColor, said);
+        feedbackRoutine_ = StartRoutine(AfterFeedback(seconds));
+    } else {
+        ShowQuestion(CurrentQuestionIndex);
+        ++CurrentQuestionIndex;
+    }
     SavedGame::Save();
+}
+
+const QuizUI::ScoreLine* QuizUI::FindScoreLine(int right, int questions) const {
+    for (const ScoreLine& line : _scoreLines) {
+        if (line.Right == right && line.Questions == questions) return &line;
+    }
+    return nullptr;
+}
+
+float QuizUI::ShowFeedback(const std::string& text, const engine::Color& color, ::TextWithSpeech* speech) {
+    Toggles().Owner().SetActive(false);
+    ShowSubmit(false);
+    engine::Text& label = *_feedback;
+    label.SetText(text);
+    label.SetColor(color);
+    label.Owner().SetActive(true);
+    const float spoken = AudioController::PlaySpeech(speech, 1.0f, Sex::Other);
+    return std::max(_feedbackTime, spoken);
+}
+
+void QuizUI::HideFeedback() {
+    if (engine::Text* label = _feedback.Get()) label->Owner().SetActive(false);
+    if (engine::ToggleGroup* group = _toggles.Get()) group->Owner().SetActive(true);
+}
+
+engine::Routine QuizUI::AfterFeedback(float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    if (!IsOpen() || !CurrentQuiz) co_return;
+    const int questions = static_cast<int>(CurrentQuiz->Questions.size());
+    if (CurrentQuestionIndex < questions) {
+        HideFeedback();
+        ShowQuestion(CurrentQuestionIndex);
+        ++CurrentQuestionIndex;
+        co_return;
+    }
+    // The last answer: the score, then the screen closes.
+    ++CurrentQuestionIndex;
+    const ScoreLine* line = FindScoreLine(rightAnswers_, questions);
+    std::string shown = std::to_string(rightAnswers_) + " / " + std::to_string(questions);
+    if (line && line->Line) {
+        shown = line->Line->GetText();
+    } else {
+        engine::Log::Warning("the quiz screen on '" + Path() + "' has no score line for " + std::to_string(rightAnswers_) +
+                             " of " + std::to_string(questions) + " right: add one to its _scoreLines");
+    }
+    QuestionLabel().SetText("");
+    co_await engine::WaitForSeconds(ShowFeedback(shown, _scoreColor, line ? line->Line : nullptr));
+    if (!IsOpen()) co_return;
+    HideFeedback();
+    Close();
 }
 
 void QuizUI::Fields(engine::FieldVisitor& visitor) {
@@ -140,6 +214,14 @@ void QuizUI::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("_toggles", _toggles, engine::Required);
     visitor.Field("_submitButton", _submitButton, engine::Required);
     visitor.Field("_gameValueType", _gameValueType);
+    visitor.Field("_feedback", _feedback);
+    visitor.Field("_rightText", _rightText);
+    visitor.Field("_wrongText", _wrongText);
+    visitor.Field("_rightColor", _rightColor);
+    visitor.Field("_wrongColor", _wrongColor);
+    visitor.Field("_scoreColor", _scoreColor);
+    visitor.Field("_scoreLines", _scoreLines);
+    visitor.Field("_feedbackTime", _feedbackTime);
 }
 
 }  // namespace Crossway::UI

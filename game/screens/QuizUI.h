@@ -4,9 +4,17 @@
 // answer; each submitted answer is sent as "quiz_answered" and a correct one adds the quiz's
 // points to the value the quiz was opened for. It closes after the last question, or when the
 // player leaves it (Close: its close button, or Escape through the screen manager).
+//
+// With a _feedback label in its layout, each submitted answer is first answered in words and colour
+// (_rightText in _rightColor, _wrongText in _wrongColor, spoken) while the answers hide, and the
+// quiz ends with the number right out of the questions (the matching _scoreLines entry, spoken)
+// before it closes; each stays for _feedbackTime seconds of game time, or its speech if longer.
+// Without one, the next question shows at once.
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Text.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ToggleGroup.h"
@@ -15,10 +23,20 @@
 #include "game/screens/GameScreen.h"
 #include "game/screens/QuizAnswer.h"
 
+class TextWithSpeech;
+
 namespace Crossway::UI {
 
 class QuizUI : public GameScreen {
 public:
+    // The line that ends a quiz of Questions questions with Right of them answered right.
+    struct ScoreLine {
+        int Right = 0;
+        int Questions = 0;
+        ::TextWithSpeech* Line = nullptr;
+        void Fields(engine::FieldVisitor& visitor);
+    };
+
     Quiz* CurrentQuiz = nullptr;
     // The question the next submit shows.
     int CurrentQuestionIndex = 0;
@@ -35,6 +53,11 @@ public:
     // The submit button's action: scores the selected answer, sends it, shows the next question.
     // Nothing happens while no answer is on.
     void SubmitAnswer();
+    // Answers scored right since the quiz opened.
+    int RightAnswers() const { return rightAnswers_; }
+    // The _scoreLines entry for right of questions, nullptr without one (the quiz then ends on
+    // "<right> / <questions>", unspoken, and warns).
+    const ScoreLine* FindScoreLine(int right, int questions) const;
     // The answer of the first toggle of the group that is on; nullptr when none is.
     const Quiz::QuestionAnswer* GetSelectedAnswer() const;
     // Run on every change of an answer toggle: the submit button shows while an answer is on, and
@@ -53,12 +76,27 @@ private:
     engine::ToggleGroup& Toggles() const;
     void ClearAnswers();
     void ShowSubmit(bool shown) const;
+    // Shows text on _feedback in color and speaks speech; seconds it stays.
+    float ShowFeedback(const std::string& text, const engine::Color& color, ::TextWithSpeech* speech);
+    void HideFeedback();
+    engine::Routine AfterFeedback(float seconds);
 
     engine::Ref<engine::Text> _question;
     engine::Ref<QuizAnswer> _answerExample;
     engine::Ref<engine::ToggleGroup> _toggles;
     engine::Ref<engine::Button> _submitButton;
     GameValueType _gameValueType = GameValueType::Friends;
+    engine::Ref<engine::Text> _feedback;
+    ::TextWithSpeech* _rightText = nullptr;
+    ::TextWithSpeech* _wrongText = nullptr;
+    engine::Color _rightColor = engine::Color(0.11f, 0.37f, 0.13f, 1);
+    engine::Color _wrongColor = engine::Color(0.72f, 0.11f, 0.11f, 1);
+    engine::Color _scoreColor = engine::Color(0.24f, 0.15f, 0.14f, 1);
+    std::vector<ScoreLine> _scoreLines;
+    float _feedbackTime = 2.5f;
+
+    int rightAnswers_ = 0;
+    engine::RoutineHandle feedbackRoutine_;
 };
 
 }  // namespace Crossway::UI

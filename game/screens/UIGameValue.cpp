@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/widgets/Button.h"
 
 void UIGameValue::Fields(engine::FieldVisitor& visitor) {
@@ -9,4 +10,5 @@ void UIGameValue::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("rootRect", rootRect);
     visitor.Field("button", button);
     visitor.Field("typeIcon", typeIcon);
+    visitor.Field("valueText", valueText);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One value icon of the top bar, authored as an entry of UITopBar's _icons: the value it shows, the
-// root whose pivot the bounce and the low-value wiggle move, the quiz button and the filled image.
+// root whose pivot the bounce and the low-value wiggle move, the quiz button, the filled image and
+// the number.
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/data/FieldVisitor.h"
@@ -10,6 +11,7 @@ namespace engine {
 class Button;
 class Image;
 class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace Crossway {
@@ -22,6 +24,8 @@ struct UIGameValue {
     // Interactable only while the value is at or below the top bar's low threshold.
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Image> typeIcon;
+    // Optional: the value as a number (0..100) beside the icon, set with the fill.
+    engine::Ref<engine::Text> valueText;
     // Not authored: the top bar points it at the manager's value when it starts; its logic reads
     // GameManager::GetValue instead.
     Crossway::GameValue* gameValue = nullptr;

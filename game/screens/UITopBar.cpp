@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/HorizontalLayoutGroup.h"
 #include "game/core/Dilemma.h"
@@ -74,6 +75,7 @@ void UITopBar::Start() {
     for (size_t i = 0; i < _icons.size(); ++i) {
         UIGameValue& icon = _icons[i];
         icon.gameValue = &GameManager::GetValue(icon.type);
+        ShowNumber(icon);
         const std::string where = "The UITopBar on '" + Path() + "', _icons/" + std::to_string(i) + " (" +
                                   engine::EnumName(icon.type) + ")";
         if (!icon.rootRect) engine::Log::Warning(where + " has no rootRect; the icon neither bounces nor wiggles");
@@ -143,6 +145,7 @@ engine::Routine UITopBar::OnValueChange(GameValueType type, int amount, int newV
         image->SetFillAmount(fraction);
         image->SetColor(_valueGradient.Evaluate(fraction));
     }
+    ShowNumber(_icons[static_cast<size_t>(i)]);
     StartRoutine(PlayValueChangeAnimation(i));
 }
 
@@ -153,6 +156,13 @@ void UITopBar::ShowCurrentValues() {
             image->SetFillAmount(fraction);
             image->SetColor(_valueGradient.Evaluate(fraction));
         }
+        ShowNumber(icon);
+    }
+}
+
+void UITopBar::ShowNumber(const UIGameValue& icon) {
+    if (engine::Text* number = icon.valueText.Get()) {
+        number->SetText(std::to_string(GameManager::GetValue(icon.type).CurrentValue()));
     }
 }
 

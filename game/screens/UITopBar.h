@@ -41,7 +41,8 @@ public:
     void OnGameEvent(Crossway::GameEvent gameEvent);
 
     // 2.1 s of game time after a change: the quiz event when newValue is low, the icon's fill and
-    // gradient colour for newValue / 100, then the bounce. amount is not used.
+    // gradient colour for newValue / 100, its number (the value as stored then, 0..100), then the
+    // bounce. amount is not used.
     engine::Routine OnValueChange(Crossway::GameValueType type, int amount, int newValue);
     // The bounce of icon i over _valueChangeAnimTime seconds of game time, sampled at the end of
     // each frame; it ends on the curve's last value.
@@ -49,7 +50,8 @@ public:
     // The icon's low-value watch, at the end of every frame for the life of the top bar.
     engine::Routine ThresholdRoutine(UIGameValue icon);
 
-    // Every icon's fill and colour for its value now, at once and without a bounce (a continued game).
+    // Every icon's fill, colour and number for its value now, at once and without a bounce (a
+    // continued game).
     void ShowCurrentValues();
 
     const std::vector<UIGameValue>& Icons() const { return _icons; }
@@ -66,6 +68,7 @@ private:
     // The first icon of the type; InvalidOperationError naming the type when there is none.
     int IconIndexOf(Crossway::GameValueType type) const;
     void LockGuideButton();
+    static void ShowNumber(const UIGameValue& icon);
 
     engine::Ref<engine::Image> _backgroundImage;
     engine::Ref<engine::Image> _guidingCharacterImage;

@@ -31,6 +31,7 @@ protected:
                       .Media("art")
                       .Assets("anim/win")
                       .Assets("texts/win")
+                      .Assets("texts/feedback")
                       .Load(report);
         ASSERT_TRUE(bundled && report.Empty()) << report.Format();
 
@@ -116,8 +117,59 @@ TEST_F(TemplateTest, TheQuizLaysOutThreeAnswersAndScores) {
     EXPECT_TRUE(quiz->InstantiatedObjects.at(2)->Button->Checkmark()->Enabled()) << "the chosen answer shows its mark";
 
     ButtonAt("Quiz/Holder/Card/Submit").Press();
-    EXPECT_FALSE(quiz->IsOpen());
     EXPECT_EQ(runner.Analytics().Count("quiz_answered"), 1);
+    // A one-question quiz has no authored score line: it ends on the bare numbers and says so.
+    ASSERT_TRUE(runner.RunUntil([this] { return !quiz->IsOpen(); }, 10));
+    EXPECT_EQ(runner.Log().Count(engine::LogLevel::Warning, "has no score line for 0 of 1 right"), 1);
+}
+
+// Each answer is answered in words and colour where the answers were, and the quiz ends on its
+// score, spoken, before it closes; the value has risen by the right answers alone.
+TEST_F(TemplateTest, EachAnswerSaysRightOrWrongAndTheQuizEndsOnItsScore) {
+    struct Step {
+        size_t pick;
+        std::string said;
+        engine::Color color;
+    };
+    const engine::Color green(0x1B / 255.0f, 0x5E / 255.0f, 0x20 / 255.0f);
+    const engine::Color red(0xB7 / 255.0f, 0x1C / 255.0f, 0x1C / 255.0f);
+    const Step steps[] = {{0, "Right! Well done.", green}, {2, "Not this one. Keep learning!", red}, {0, "Right! Well done.", green}};
+    Quiz health;
+    health.SetIdentity("quizzes/health", "Quiz");
+    health.PointsPrCorrectAnswer = 5;
+    for (int q = 0; q < 3; ++q) {
+        health.Questions.push_back({"Question " + std::to_string(q), nullptr, {{"Yes", true}, {"Also yes", true}, {"No", false}}});
+    }
+    SetValue(GameValueType::Education, 40);
+    CanvasController::OpenQuiz(&health, GameValueType::Education);
+    engine::Text& feedback = TextAt("Quiz/Holder/Card/Feedback");
+    for (size_t q = 0; q < 3; ++q) {
+        SCOPED_TRACE(q);
+        EXPECT_FALSE(feedback.Owner().ActiveInHierarchy());
+        EXPECT_EQ(TextAt("Quiz/Holder/Card/Question").GetText(), "Question " + std::to_string(q));
+        quiz->InstantiatedObjects.at(steps[q].pick)->Button->SetIsOn(true);
+        ButtonAt("Quiz/Holder/Card/Submit").Press();
+        runner.Step();
+        EXPECT_TRUE(feedback.Owner().ActiveInHierarchy());
+        EXPECT_EQ(feedback.GetText(), steps[q].said);
+        EXPECT_NEAR(feedback.Color().r, steps[q].color.r, 0.01f);
+        EXPECT_NEAR(feedback.Color().g, steps[q].color.g, 0.01f);
+        EXPECT_FALSE(Find("Quiz/Holder/Card/Answers").ActiveSelf()) << "the answers give way";
+        EXPECT_FALSE(Find("Quiz/Holder/Card/Submit").ActiveSelf());
+        EXPECT_NE(speaking->Clip(), nullptr) << "spoken";
+        EXPECT_TRUE(speaking->IsPlaying());
+        CheckLayout({"Quiz/Holder/Card/Question", "Quiz/Holder/Card/Feedback", "Quiz/Holder/Card/Close"});
+        quiz->SubmitAnswer();  // a second submit while the answer is answered changes nothing
+        if (q < 2) ASSERT_TRUE(runner.RunUntil([&] { return !feedback.Owner().ActiveInHierarchy(); }, 10));
+    }
+    EXPECT_EQ(runner.Analytics().Count("quiz_answered"), 3);
+    ASSERT_TRUE(runner.RunUntil([&] { return feedback.GetText() != steps[2].said; }, 10));
+    EXPECT_EQ(feedback.GetText(), "2 of 3 right. Good work!");
+    EXPECT_TRUE(quiz->IsOpen()) << "the score shows before the quiz closes";
+    EXPECT_EQ(quiz->RightAnswers(), 2);
+    EXPECT_TRUE(speaking->IsPlaying());
+    ASSERT_TRUE(runner.RunUntil([this] { return !quiz->IsOpen(); }, 10));
+    EXPECT_EQ(GameManager::GetValue(GameValueType::Education).CurrentValue(), 50);
     ExpectCleanLog();
 }
 

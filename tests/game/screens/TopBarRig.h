@@ -1,7 +1,8 @@
 #pragma once
 // The top bar's test world: a headless runner, a running game manager (with one quiz), and a small
 // canvas built from authored JSON through the real scene builder: the top bar with three icons,
-// the guide button and hand, the value-change popup, and an info window with a headline label.
+// each with its number, the guide button and hand, the value-change popup, and an info window with
+// a headline label.
 // The bar's bounce curve is (0,0) (0.5,1) (1,0) with flat tangents over 1 s, 0.2 pivot units high;
 // its gradient runs red at 0 to blue at 1; the low threshold is 30.
 #include <gtest/gtest.h>
@@ -61,11 +62,14 @@ inline std::string FixtureScene(const std::string& popupImage = "Canvas/TopBar/P
        "_guidingCharacterHand": "Canvas/TopBar/Background/Hand",
        "_icons": [
          {"type": "Friends", "rootRect": "Canvas/TopBar/Background/Icons/Friends",
-          "button": "Canvas/TopBar/Background/Icons/FriendsQuiz", "typeIcon": "Canvas/TopBar/Background/Icons/Friends/Fill"},
+          "button": "Canvas/TopBar/Background/Icons/FriendsQuiz", "typeIcon": "Canvas/TopBar/Background/Icons/Friends/Fill",
+          "valueText": "Canvas/TopBar/Background/Icons/Friends/Number"},
          {"type": "Family", "rootRect": "Canvas/TopBar/Background/Icons/Family",
-          "button": "Canvas/TopBar/Background/Icons/FamilyQuiz", "typeIcon": "Canvas/TopBar/Background/Icons/Family/Fill"},
+          "button": "Canvas/TopBar/Background/Icons/FamilyQuiz", "typeIcon": "Canvas/TopBar/Background/Icons/Family/Fill",
+          "valueText": "Canvas/TopBar/Background/Icons/Family/Number"},
          {"type": "Education", "rootRect": "Canvas/TopBar/Background/Icons/Education",
-          "button": "Canvas/TopBar/Background/Icons/EducationQuiz", "typeIcon": "Canvas/TopBar/Background/Icons/Education/Fill"}],
+          "button": "Canvas/TopBar/Background/Icons/EducationQuiz", "typeIcon": "Canvas/TopBar/Background/Icons/Education/Fill",
+          "valueText": "Canvas/TopBar/Background/Icons/Education/Number"}],
        "_valueChangeAnimTime": 1,
        "_valueChangeMovementAmount": 0.2,
        "_valueChangeCurve": {"keys": [[0, 0], [0.5, 1], [1, 0]]},
@@ -87,7 +91,8 @@ inline std::string FixtureScene(const std::string& popupImage = "Canvas/TopBar/P
                 R"(", "transform": {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [)" +
                 x + R"(, 0], "sizeDelta": [96, 96]},
                "children": [{"name": "Fill", "transform": {"type": "RectTransform"},
-                             "components": [{"type": "Image", "_type": "Filled", "_fillMethod": "Vertical", "_fillAmount": 0.5}]}]},
+                             "components": [{"type": "Image", "_type": "Filled", "_fillMethod": "Vertical", "_fillAmount": 0.5}]},
+                            {"name": "Number", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]}]},
               {"name": ")" + std::string(values[i]) +
                 R"(Quiz", "transform": {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [)" +
                 std::to_string(100 + 250 * i + 120) + R"(, 0], "sizeDelta": [100, 56]},
@@ -147,6 +152,7 @@ protected:
         return *dynamic_cast<engine::RectTransform*>(&Find(IconPath(type)).GetTransform());
     }
     engine::Image& Fill(GameValueType type) const { return *Find(IconPath(type) + "/Fill").GetComponent<engine::Image>(); }
+    std::string Number(GameValueType type) const { return Find(IconPath(type) + "/Number").GetComponent<engine::Text>()->GetText(); }
     engine::Button& QuizButton(GameValueType type) const {
         return *Find(IconPath(type) + "Quiz").GetComponent<engine::Button>();
     }
