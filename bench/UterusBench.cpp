@@ -10,6 +10,7 @@
 // The egg is not tagged "Player", so no sperm fertilises it and the scene stays the same size.
 //   game_ms, bare_ms  time of one frame, averaged over the iterations
 //   ratio             game / bare (the goal is at most 1.25)
+//   contacts, game_contacts  Box2D's contacts at the end in the bare and the game scene
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -280,6 +281,7 @@ void BM_UterusFrame(benchmark::State& state) {
     state.counters["ratio"] = bareMs > 0 ? gameMs / bareMs : 0;
     state.counters["bodies"] = static_cast<double>(gameScene.physics.BodyCount());
     state.counters["contacts"] = bareScene.world.GetContactCount();
+    state.counters["game_contacts"] = gameScene.physics.ContactCount();
 }
 BENCHMARK(BM_UterusFrame)->Unit(benchmark::kMillisecond);
 

@@ -212,6 +212,8 @@ void PhysicsSystem::Simulate(float seconds) {
     Deliver();
 }
 
+int PhysicsSystem::ContactCount() const { return world2d_ ? world2d_->GetContactCount() : 0; }
+
 void PhysicsSystem::PushTransformsToBodies(float seconds) {
     const float metresPerUnit = 1.0f / unitsPerMetre_;
     for (TrackedBody& tracked : bodies_) {

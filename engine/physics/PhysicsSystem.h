@@ -76,6 +76,8 @@ public:
 
     // Box2D bodies: one per enabled Rigidbody2D, one per enabled collider without one.
     size_t BodyCount() const { return bodies_.size(); }
+    // Box2D's contacts of the world (touching or with overlapping bounds), for benchmarks and tests.
+    int ContactCount() const;
 
 private:
     friend class Collider2D;
