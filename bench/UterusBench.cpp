@@ -7,6 +7,8 @@
 //     turning to face its way; one World::Step runs exactly one fixed step;
 //   on Box2D alone: the same bodies, shapes, materials, start velocities and speeds, the same pushes
 //     and turns written straight on the b2Bodies, the same camera arithmetic, then b2World::Step.
+//     The wall is solid from both sides in the game, so it is built here as the game's edge collider
+//     builds it: the loop in each direction, since one Box2D chain collides from one side only.
 // The egg is not tagged "Player", so no sperm fertilises it and the scene stays the same size.
 //   game_ms, bare_ms  time of one frame, averaged over the iterations
 //   ratio             game / bare (the goal is at most 1.25)
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -179,13 +182,15 @@ struct BareScene {
     explicit BareScene(const GameScene& game) {
         const b2BodyDef wallDef;
         b2Body* wall = world.CreateBody(&wallDef);
-        // Box2D's chains collide on the right of their direction: clockwise keeps the bodies in.
         std::vector<b2Vec2> corners;
         const std::vector<engine::Vector2> octagon = Wall();
-        for (size_t i = octagon.size() - 1; i > 0; --i) corners.push_back(Metres(octagon[i]));
-        b2ChainShape chain;
-        chain.CreateLoop(corners.data(), static_cast<int32>(corners.size()));
-        wall->CreateFixture(&chain, 0);
+        for (size_t i = 0; i + 1 < octagon.size(); ++i) corners.push_back(Metres(octagon[i]));
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) std::reverse(corners.begin(), corners.end());
+            b2ChainShape chain;
+            chain.CreateLoop(corners.data(), static_cast<int32>(corners.size()));
+            wall->CreateFixture(&chain, 0);
+        }
 
         b2BodyDef eggDef;
         eggDef.type = b2_dynamicBody;
