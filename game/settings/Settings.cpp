@@ -130,7 +130,14 @@ void Settings::SetVoiceLanguage(::Language language) {
 
 void Settings::ApplyAudio() const {
     if (engine::AudioSystem* audio = engine::AudioSystem::CurrentOrNull()) {
-        audio->SetMasterVolume(muted_ ? 0.0f : masterVolume_);
+        const float level = muted_ ? 0.0f : masterVolume_;
+        if (level != audio->MasterVolume()) {
+            audio->SetMasterVolume(level);
+            engine::Log::Info("The sound device's master level is now " +
+                              std::to_string(static_cast<int>(std::lround(audio->MasterVolume() * 100))) +
+                              "%: a sound at full volume plays at " +
+                              std::to_string(static_cast<int>(std::lround(audio->EffectiveVolume(1) * 100))) + "%");
+        }
     }
     AudioController::SetPlayerVolumes(musicVolume_, speechVolume_);
 }

@@ -52,8 +52,9 @@ public:
     void SetVoiceLanguage(::Language language);
 
     // Mute and the master volume go to the sound device's master level (muted plays at 0, so the
-    // program's own mute while the window has no focus stays its own), music and speech to the audio
-    // service, fullscreen to the platform (only once stored: until then the program's option
+    // program's own mute while the window has no focus stays its own; a change of the level is
+    // logged at info level with what a sound at full volume then plays at), music and speech to the
+    // audio service, fullscreen to the platform (only once stored: until then the program's option
     // stands), the languages to Localization.
     void Apply() const;
 

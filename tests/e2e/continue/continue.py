@@ -12,34 +12,14 @@ import json
 import os
 import shutil
 import sqlite3
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from game_runs import Failure, answered_dilemmas, play, run_driver  # noqa: E402
 
 
 def fail(message):
-    print("continue: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def play(args, script, data, shots):
-    environment = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
-    game = subprocess.run([args.crossway, "--headless", "--content", args.content, "--data-dir", data, "--seed", "1",
-                           "--script", script, "--screenshots", shots],
-                          env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    print(game.stdout[-3000:])
-    if game.returncode != 0:
-        fail("the play %s failed (exit status %d)" % (os.path.basename(script), game.returncode))
-    return game.stdout
-
-
-def answered_dilemmas(data):
-    questions = []
-    with open(os.path.join(data, "analytics.jsonl"), encoding="utf-8") as log:
-        for line in log:
-            event = json.loads(line)
-            if event.get("name") == "dilemma_answered":
-                questions.append(event["parameters"]["dilemma_question"])
-    return questions
+    raise Failure(message)
 
 
 def main():
@@ -53,7 +33,7 @@ def main():
     os.makedirs(data)
     saved = os.path.join(data, "saved_game.json")
 
-    play(args, args.first, data, os.path.join(args.work, "screenshots-first"))
+    play(args.crossway, args.content, data, args.first, os.path.join(args.work, "screenshots-first"))
     if not os.path.exists(saved):
         fail("the first play left no saved game")
     with open(saved, encoding="utf-8") as saved_file:
@@ -71,7 +51,7 @@ def main():
     if len(first_answers) != 2:
         fail("the first play answered %d dilemmas, not 2" % len(first_answers))
 
-    log = play(args, args.second, data, os.path.join(args.work, "screenshots-second"))
+    log = play(args.crossway, args.content, data, args.second, os.path.join(args.work, "screenshots-second"))
     if "Continuing the saved game of Sorie in Chapter1: Friends 60, Family 30, Education 45, at Home, 2 dilemmas seen, session " + session not in log:
         fail("the second play did not continue the saved game with its values, place, seen dilemmas and session")
     if os.path.exists(saved):
@@ -94,4 +74,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run_driver("continue", main)

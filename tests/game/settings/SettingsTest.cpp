@@ -156,6 +156,22 @@ TEST_F(SettingsTest, ApplyLeavesTheProgramsFullscreenAloneUntilThePlayerHasSetIt
     EXPECT_FALSE(runner.Platform().Fullscreen());
 }
 
+// The e2e chapter play reads this line to see the volume reach the sound device; each scene's
+// Apply of an unchanged level must not repeat it.
+TEST_F(SettingsTest, AChangeOfTheDevicesLevelIsLoggedOnceWithWhatAFullVolumeSoundPlaysAt) {
+    PlayerSettings settings(Store());
+    settings.SetMasterVolume(0.7f);
+    settings.Apply();
+    settings.SetMusicVolume(0.5f);
+    EXPECT_EQ(runner.Log().Count(engine::LogLevel::Info, "master level is now 70%: a sound at full volume plays at 70%"), 1);
+    audio->SetMuted(true);  // the program's own mute, while the window has no focus
+    settings.SetMasterVolume(0.4f);
+    EXPECT_EQ(runner.Log().Count(engine::LogLevel::Info, "master level is now 40%: a sound at full volume plays at 0%"), 1);
+    audio->SetMuted(false);
+    settings.SetMuted(true);
+    EXPECT_EQ(runner.Log().Count(engine::LogLevel::Info, "master level is now 0%"), 1);
+}
+
 TEST_F(SettingsTest, AnAudioServiceThatRegistersLaterTakesThePlayersLevels) {
     PlayerSettings(Store()).SetMusicVolume(0.3f);
     AudioController& service = AddAudioService({{"Music", &AudioController::BackgroundAudio},
