@@ -143,6 +143,7 @@ SavedGame::ReadResult SavedGame::ReadForContinue() {
             AllNamed<Dilemma>(state.pool, "dilemma");
             AllNamed<Dilemma>(state.shown, "dilemma");
             AllNamed<Dilemma>(state.mustHappen, "dilemma");
+            for (const SavedGameState::Offer& offer : state.offers) Named<Dilemma>(offer.dilemma, "dilemma");
             AllNamed<QuestionnaireRequirement>(state.requirementsCompleted, "requirement");
             AllNamed<TutorialMessage>(state.tutorialsLeft, "tutorial message");
             AllNamed<TutorialMessage>(state.infoTutorialsShown, "tutorial message");
@@ -216,6 +217,11 @@ SavedGameState SavedGame::Capture() {
     if (const UI::MapUI* map = Map()) {
         state.learningFlow = NameOf(map->OfferedFlow());
         state.location = map->CurrentLocation();
+        if (!map->OfferedFlow()) {
+            for (const auto& [location, content] : map->Offers()) {
+                if (const Dilemma* dilemma = dynamic_cast<const Dilemma*>(content)) state.offers.push_back({location, dilemma->Name()});
+            }
+        }
         state.mapDragged = map->firstDrag;
     }
 
@@ -315,6 +321,15 @@ void SavedGame::Apply(const SavedGameState& state) {
     const std::vector<TutorialMessage*> tutorialsLeft = AllNamed<TutorialMessage>(state.tutorialsLeft, "tutorial message");
     std::vector<TutorialMessage*> infoTutorialsShown = AllNamed<TutorialMessage>(state.infoTutorialsShown, "tutorial message");
     LearningFlow* flow = state.learningFlow.empty() ? nullptr : &Named<LearningFlow>(state.learningFlow, "learning flow");
+    // Only what can still be offered there: a dilemma moved to another place or already seen is
+    // drawn afresh with the rest.
+    std::vector<std::pair<LocationType, IOpenableContent*>> offers;
+    for (const SavedGameState::Offer& offer : state.offers) {
+        Dilemma& dilemma = Named<Dilemma>(offer.dilemma, "dilemma");
+        const bool seen = std::find(shown.begin(), shown.end(), &dilemma) != shown.end();
+        if (dilemma.Location == offer.location && !seen) offers.emplace_back(offer.location, &dilemma);
+    }
+    if (offers.size() != state.offers.size()) offers.clear();
 
     MainCharacterController* controller = MainCharacterController::Instance.Get();
     if (!controller) throw engine::ArgumentError("the chapter has no MainCharacterController for the saved character");
@@ -381,6 +396,7 @@ void SavedGame::Apply(const SavedGameState& state) {
     for (QuestionnaireRequirement* requirement : completed) requirement->hasBeenCompleted = true;
 
     map->PlaceAt(state.location);
+    if (!flow) map->RestoreOffers(std::move(offers));
     map->firstDrag = state.mapDragged || state.questionnaire.preAnswered;
 
     engine::Log::Info("Continuing the saved game of " + character.name + " in " + state.chapter + ": Friends " +

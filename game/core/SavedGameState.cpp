@@ -104,6 +104,10 @@ std::string SavedGameState::ToJson() const {
     document["mustHappen"] = mustHappen;
     document["learningFlow"] = learningFlow;
     document["location"] = engine::EnumName(location);
+    document["offers"] = ordered_json::array();
+    for (const Offer& offer : offers) {
+        document["offers"].push_back({{"location", engine::EnumName(offer.location)}, {"dilemma", offer.dilemma}});
+    }
     document["mapDragged"] = mapDragged;
     document["requirementsCompleted"] = requirementsCompleted;
     document["tutorialsLeft"] = tutorialsLeft;
@@ -170,6 +174,14 @@ SavedGameState SavedGameState::FromJson(const std::string& text) {
     state.mustHappen = top.Strings("mustHappen");
     state.learningFlow = top.String("learningFlow");
     state.location = top.Enum<LocationType>("location");
+    if (document.contains("offers")) {
+        const json& offers = top.At("offers");
+        if (!offers.is_array()) top.Fail("offers", "a list of offered dilemmas");
+        for (size_t i = 0; i < offers.size(); ++i) {
+            const Reader entry(offers[i], "offers/" + std::to_string(i));
+            state.offers.push_back({entry.Enum<LocationType>("location"), entry.String("dilemma")});
+        }
+    }
     state.mapDragged = top.Bool("mapDragged");
     state.requirementsCompleted = top.Strings("requirementsCompleted");
     state.tutorialsLeft = top.Strings("tutorialsLeft");

@@ -1,7 +1,7 @@
 #pragma once
 // What a continued game needs of the one that was interrupted, as plain data: the character, the
 // guide, the three values, the dilemmas (pool, shown, must-happen), the learning flow on the map,
-// the place on the map, the requirements completed, the guide's tutorials still to come, the
+// the place on the map and the dilemmas it offered, the requirements completed, the guide's tutorials still to come, the
 // research session keys and the questionnaire's drawn questions and answers. Content is named by
 // asset name ("dilemmas/market_01"), the character's outfit and the guide by their index in the
 // lists the scene authors. Written as one JSON object with a "version"; FromJson refuses anything
@@ -52,6 +52,14 @@ struct SavedGameState {
     // The flow whose locations the map offers; empty when the map offers dilemmas.
     std::string learningFlow;
     LocationType location = LocationType::Home;
+    // The dilemmas the map had lit, so a continued game offers the same places; empty for a fresh
+    // draw (a file written before they were kept has none).
+    struct Offer {
+        LocationType location = LocationType::Home;
+        std::string dilemma;
+        bool operator==(const Offer&) const = default;
+    };
+    std::vector<Offer> offers;
     bool mapDragged = false;
     std::vector<std::string> requirementsCompleted;
     std::vector<std::string> tutorialsLeft;

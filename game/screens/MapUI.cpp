@@ -126,6 +126,10 @@ void MapUI::ShowDilemmas(LearningFlow* learningFlow) {
         for (LearningFlow::LearningLocationOption& option : learningFlow->LearningLocationOptions) {
             offers.emplace_back(option.Location, &option);
         }
+    } else if (!restoredOffers_.empty()) {
+        if (_selectionTile) _selectionTile->SetText("");
+        offers = std::move(restoredOffers_);
+        restoredOffers_.clear();
     } else {
         if (_selectionTile) _selectionTile->SetText("");
         for (const auto& [location, content] : GameManager::GetActiveDilemmas(_currentLocation)) {
@@ -148,6 +152,14 @@ void MapUI::ShowDilemmas(LearningFlow* learningFlow) {
     for (const engine::Ref<LocationIcon>& icon : _locationIcons) {
         if (icon && icon->Type == LocationType::CommunityCenter) icon->SetActive(icon->ForceOpens, this);
     }
+}
+
+std::vector<std::pair<LocationType, IOpenableContent*>> MapUI::Offers() const {
+    std::vector<std::pair<LocationType, IOpenableContent*>> offers;
+    for (const engine::Ref<LocationIcon>& icon : _locationIcons) {
+        if (icon && icon->Opens) offers.emplace_back(icon->Type, icon->Opens);
+    }
+    return offers;
 }
 
 void MapUI::OnMapDragged() {

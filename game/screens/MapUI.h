@@ -3,6 +3,7 @@
 // walking the authored roads between them on game time. One map per main scene; isWalking is
 // process-wide and read by the game manager before it opens content.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -17,6 +18,7 @@
 class CharacterAnimation;
 
 namespace Crossway {
+class IOpenableContent;
 class LearningFlow;
 }
 
@@ -75,6 +77,11 @@ public:
     // Puts the player at location without a walk, as a saved game had it: the marker stands on its
     // icon (when the map has one).
     void PlaceAt(LocationType location);
+    // What the icons offer now, in icon order (lit icons only).
+    std::vector<std::pair<LocationType, IOpenableContent*>> Offers() const;
+    // The next ShowDilemmas without a flow lights these instead of drawing afresh (a continued game
+    // shows the places it was left with); offers at the current location are skipped as usual.
+    void RestoreOffers(std::vector<std::pair<LocationType, IOpenableContent*>> offers) { restoredOffers_ = std::move(offers); }
     float WalkSpeed() const { return _walkSpeed; }
     void SetWalkSpeed(float worldUnitsPerSecond) { _walkSpeed = worldUnitsPerSecond; }
 
@@ -106,6 +113,7 @@ private:
 
     engine::RoutineHandle walk_;
     LearningFlow* offeredFlow_ = nullptr;
+    std::vector<std::pair<LocationType, IOpenableContent*>> restoredOffers_;
 };
 
 }  // namespace Crossway::UI

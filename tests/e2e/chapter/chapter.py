@@ -28,7 +28,7 @@ NAME = "Ama"
 LEFT_VALUES = {"Friends": 70, "Family": 55, "Education": 35}
 LEFT_AT = "CommunityCenter"
 LEFT_ANSWERED = 4
-ANSWERED_IN_ALL = 8
+ANSWERED_IN_ALL = 9
 VOLUME = 80
 LEVEL_LINE = "The sound device's master level is now %d%%: a sound at full volume plays at %d%%" % (VOLUME, VOLUME)
 # What the two plays answer in the questionnaires (seed 1): question, pre answer, post answer.

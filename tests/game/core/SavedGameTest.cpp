@@ -19,6 +19,7 @@
 
 #include "engine/data/ContentPack.h"
 #include "engine/data/SceneManager.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Text.h"
 #include "game/character/MainCharacterController.h"
 #include "game/core/ApplicationController.h"
@@ -89,6 +90,15 @@ TEST(SavedGame, AGameSavedAfterAnAnswerComesBackInAFreshWorld) {
     int values[3] = {};
     std::vector<std::string> questions;
     size_t preRecords = 0;
+    // The places the map had lit, with what each offered.
+    std::vector<std::pair<LocationType, std::string>> lit;
+    const auto litNow = [] {
+        std::vector<std::pair<LocationType, std::string>> offers;
+        for (const auto& [location, content] : Crossway::CanvasController::Instance->MapUI->Offers()) {
+            if (const auto* dilemma = dynamic_cast<const Dilemma*>(content)) offers.emplace_back(location, dilemma->Name());
+        }
+        return offers;
+    };
     {
         BundledGame first("11111111-2222-3333-4444-555555555555");
         ApplicationController::mainSceneName = "Chapter1";
@@ -120,7 +130,15 @@ TEST(SavedGame, AGameSavedAfterAnAnswerComesBackInAFreshWorld) {
         ASSERT_TRUE(first.rig.runner.RunUntil([] { return Crossway::CanvasController::Instance->MapUI->IsOpen(); }, 10));
         for (int i = 0; i < 3; ++i) values[i] = GameManager::GetValue(static_cast<GameValueType>(i)).CurrentValue();
         EXPECT_NE(values[0] * 10000 + values[1] * 100 + values[2], 505050) << "the answer moved a value";
+        // Back on the map after the answer, as the dilemma screen's close brings the player: it
+        // lights a new offer and saves it.
+        // Draws taken along the way (earlier map openings, answers) leave the random stream where a
+        // fresh run would not be.
+        for (int i = 0; i < 7; ++i) engine::Random::Decisions().Value();
+        Crossway::CanvasController::OpenMap(static_cast<Crossway::LearningFlow*>(nullptr));
         saved = ReadText(first.SaveFile());
+        lit = litNow();
+        ASSERT_GE(lit.size(), 2u);
     }
 
     BundledGame second("99999999-8888-7777-6666-555555555555");
@@ -143,6 +161,7 @@ TEST(SavedGame, AGameSavedAfterAnAnswerComesBackInAFreshWorld) {
     EXPECT_TRUE(GameManager::GameStarted);
     EXPECT_TRUE(second.Named("dilemmas/hospital_01").HasBeenShown);
     EXPECT_EQ(Crossway::CanvasController::Instance->MapUI->CurrentLocation(), LocationType::Hospital);
+    EXPECT_EQ(litNow(), lit) << "the map lights the places it was left with, not a fresh draw";
     EXPECT_EQ(GameManager::GuidingCharacterChosen.GuidingCharacter, GameManager::Instance->GuidingCharacterImages[2].GuidingCharacter);
     EXPECT_EQ(MainCharacterController::Gender, Sex::Female);
     EXPECT_EQ(MainCharacterController::CharacterName, "Ama");
@@ -166,6 +185,13 @@ TEST(SavedGame, AGameSavedAfterAnAnswerComesBackInAFreshWorld) {
     for (const auto& [location, content] : GameManager::GetActiveDilemmas(LocationType::Home)) {
         EXPECT_NE(content, &second.Named("dilemmas/hospital_01"));
     }
+
+    // A file written before the offers were kept still reads, and draws the offer afresh.
+    std::string withoutOffers = saved;
+    const size_t offersAt = withoutOffers.find("  \"offers\"");
+    ASSERT_NE(offersAt, std::string::npos);
+    withoutOffers.erase(offersAt, withoutOffers.find("\n  \"mapDragged\"") + 1 - offersAt);
+    EXPECT_TRUE(SavedGameState::FromJson(withoutOffers).offers.empty());
 
     EXPECT_TRUE(fs::exists(second.SaveFile())) << "the continued game is saved as it goes on";
     GameManager::OnGameEvent.Invoke(Crossway::GameEvent::ClosedPostQuestionnaire);
