@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
