@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the demo chapter's sounds in content/audio/ as small mono Vorbis (.ogg) files:
-#   music/    looping tracks for the map, character creation, each location's dilemmas, the running
-#             game and the uterus minigame
+#   music/    looping tracks for the map, character creation, each location's dilemmas (the community
+#             centre's screen too), the running game and the uterus minigame
 #   sfx/      the effects of the game's effect table, the walking loop among them
 #   ui/       button click, toggle, swipe and the guide's popup
 #   chicken/  three chicken calls, a collision bock and a feather cluck
@@ -129,6 +129,12 @@ melody mosque_tune 0.45 sine 0 1 4 5 7 5 4 1 0 - 5 4 1 0 -2 -
 melody mosque_bass 1.8 sine -24 -24 -19 -24
 track location_mosque mosque_tune mosque_bass
 ogg location_mosque music/location_mosque.ogg
+
+# The community centre: a warm, easy loop for the village hall.
+melody community_tune 0.3 pluck 5 9 12 9 10 14 12 - 9 12 17 12 10 9 7 - 5 9 12 14 12 10 9 7 5 7 9 7 5 - 5 -
+melody community_bass 1.2 sine -19 -14 -12 -19 -19 -14 -12 -19
+track location_community_centre community_tune community_bass
+ogg location_community_centre music/location_community_centre.ogg
 
 # The running game: a quick, bouncing loop that keeps up with the runner.
 melody running_tune 0.15 pluck 7 12 10 12 7 12 10 12 5 10 8 10 5 10 8 10 3 7 10 15 14 10 7 5 7 10 12 10 7 - 7 -

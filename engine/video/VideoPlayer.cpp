@@ -100,12 +100,34 @@ void VideoPlayer::Stop() {
     if (playing_) EndPlayback();
 }
 
+void VideoPlayer::Pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    pausedAt_ = Now();
+    AudioSource* source = soundSource_.Get();
+    heldSound_ = source && sound_ && source->PlayingSamples() == sound_.get() && !source->IsPaused();
+    if (heldSound_) source->Pause();
+}
+
+void VideoPlayer::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    startedAt_ += Now() - pausedAt_;
+    if (AudioSource* source = soundSource_.Get(); source && heldSound_) source->UnPause();
+    heldSound_ = false;
+}
+
+double VideoPlayer::Clock() const { return (paused_ ? pausedAt_ : Now()) - startedAt_; }
+
 void VideoPlayer::EndPlayback() {
     playing_ = false;
+    paused_ = false;
     // The source may be playing something else by now; only this video's sound is stopped.
     if (AudioSource* source = soundSource_.Get(); source && sound_ && source->PlayingSamples() == sound_.get()) {
         source->Stop();
     }
+    if (AudioSource* source = soundSource_.Get(); source && heldSound_) source->UnPause();
+    heldSound_ = false;
     soundSource_.Reset();
     sound_.reset();
     ShowOn(nullptr);
@@ -113,7 +135,7 @@ void VideoPlayer::EndPlayback() {
 }
 
 bool VideoPlayer::IsPlaying() const {
-    return playing_ && (_loop || Now() - startedAt_ < decoder_->Duration());
+    return playing_ && (_loop || Clock() < decoder_->Duration());
 }
 
 double VideoPlayer::Duration() const {
@@ -133,7 +155,7 @@ double VideoPlayer::Duration() const {
 double VideoPlayer::Time() const {
     if (!playing_) return 0;
     const double length = decoder_->Duration();
-    const double elapsed = Now() - startedAt_;
+    const double elapsed = Clock();
     return _loop ? std::fmod(elapsed, length) : std::min(elapsed, length);
 }
 
@@ -145,10 +167,10 @@ void VideoPlayer::OnEnable() {
 }
 
 void VideoPlayer::Update() {
-    if (!playing_) return;
+    if (!playing_ || paused_) return;
     World::Current().NoteMotion();
     const double length = decoder_->Duration();
-    double elapsed = Now() - startedAt_;
+    double elapsed = Clock();
     if (elapsed >= length) {
         if (!_loop) {
             EndPlayback();

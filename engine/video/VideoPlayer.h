@@ -1,7 +1,8 @@
 #pragma once
 // Plays a video clip into a UI image, its sound through an audio source. The play state follows the
-// engine's real-time clock (a paused game does not pause a video): IsPlaying is true from Play until
-// the clip's length in real seconds has passed, or for ever while looping, until Stop. Each frame
+// engine's real-time clock (the time scale does not pause a video; Pause does): IsPlaying is true
+// from Play until the clip's length in real seconds, not counting paused time, has passed, or for
+// ever while looping, until Stop. Each frame
 // the picture for the current time is decoded (late pictures are skipped) and the image shows it in
 // place of its sprite; once the video stops the image shows its own sprite or colour again.
 // A clip that cannot be played logs one error naming the file at Play and plays nothing. Disabling
@@ -49,6 +50,12 @@ public:
     // Stops picture and sound; onFinished is not raised.
     void Stop();
     bool IsPlaying() const;
+    // Holds the picture, the clock and the sound where they are (a video that is not playing, or is
+    // paused, ignores it); IsPlaying stays true. Play, Stop and disabling end the pause with the video.
+    void Pause();
+    // Goes on from where Pause held, picture and sound; nothing when not paused.
+    void UnPause();
+    bool IsPaused() const { return paused_; }
     // The clip's length in seconds; 0 without a clip or when the file cannot be read.
     double Duration() const;
     // Seconds into the clip while playing, 0 otherwise.
@@ -69,6 +76,8 @@ private:
     const Texture* FrameTexture(Renderer& renderer);
     void ShowOn(Image* image);
     void StartSound();
+    // Real seconds since startedAt_ stand still while paused: the clock the play state reads.
+    double Clock() const;
     // Ends picture and sound; the image goes back to its own look.
     void EndPlayback();
 
@@ -80,7 +89,10 @@ private:
 
     bool playing_ = false;
     bool playedOnAwake_ = false;
-    double startedAt_ = 0;  // real time of the clip's start (this round, while looping)
+    double startedAt_ = 0;  // real time of the clip's start (this round, while looping), moved on by pauses
+    bool paused_ = false;
+    double pausedAt_ = 0;        // real time Pause held the clock at
+    bool heldSound_ = false;     // Pause paused soundSource_, so UnPause or the end lets it go
     std::unique_ptr<VideoDecoder> decoder_;
     std::shared_ptr<const std::vector<std::uint8_t>> sound_;  // in the device format; empty without one
     double soundSeconds_ = 0;

@@ -29,10 +29,11 @@ engine::Ref<GuidingCharacter> GuidingCharacter::Instance;
 
 namespace {
 
-// Another voice is still speaking, the info window (which speaks its own pages) is open, or a
-// minigame runs (its screen is the player's, and the guide waits until it is over).
+// Another voice is still speaking, the info window (which speaks its own pages) is open, a
+// minigame runs (its screen is the player's, and the guide waits until it is over) or the game is
+// paused.
 bool SomeoneSpeaks() {
-    return UIInfoWindow::isOpened || GameManager::MiniGameRunning ||
+    return UIInfoWindow::isOpened || GameManager::MiniGameRunning || AudioController::Paused() ||
            (AudioController::Instance && AudioController::SpeechPlaying());
 }
 
@@ -161,8 +162,15 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
         for (TextWithSpeech* line : lines) {
             if (engine::Text* bubble = Text.Get()) bubble->SetText("");
             if (SomeoneSpeaks()) co_await engine::WaitWhile([] { return SomeoneSpeaks(); });
-            const float seconds = PlayLine(line);
-            co_await engine::WaitForSecondsRealtime(seconds + DisplayTime);
+            // Real time that runs only while the game is not paused, as the held speech does.
+            double left = PlayLine(line) + DisplayTime;
+            while (left > 0) {
+                const double from = engine::Time::UnscaledTime();
+                const double until = from + left;
+                co_await engine::WaitUntil([&until] { return AudioController::Paused() || engine::Time::UnscaledTime() >= until; });
+                left -= engine::Time::UnscaledTime() - from;
+                if (AudioController::Paused()) co_await engine::WaitWhile([] { return AudioController::Paused(); });
+            }
         }
     }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The guide the player chose: pops up over the screens with a speech bubble when a game event has
 // one of its tutorial messages, queues the messages that arrive while it shows, speaks each line
-// (the line stays for its speech's length plus DisplayTime real seconds) and stands at one of three
+// (the line stays for its speech's length plus DisplayTime real seconds, not counting the time the
+// game is paused, AudioController::Paused, which holds its speech too) and stands at one of three
 // anchors: placed there at once when it pops up, walking there over MOVE_SECONDS of game time when
 // it is already shown. A message that locks other interaction fades the tint in, and the tint
 // catches every tap until the message ends. After a GuidingCharacterHelp message the guide stays up,
 // blinking and clickable, until the next CloseDilemma. A line never starts while the audio
-// service's speech channel sounds or the info window is open (the window speaks its own pages).
+// service's speech channel sounds, the game is paused or the info window is open (the window
+// speaks its own pages).
 // The anchor of a message with several is drawn from the decoration stream, the line of a
 // SelectOneAtRandom message from the decisions stream (engine::Random). One registered instance,
 // set up in Awake; it raises CharacterCreated in Start. Not kept across scene loads.
@@ -53,7 +55,7 @@ public:
     engine::Ref<engine::SceneObject> Holder;
     // Played where the guide stands when it pops up and when it closes; keep it outside Holder.
     engine::Ref<engine::ParticleSystem> PuffParticles;
-    // Real seconds a line stays after its speech has ended.
+    // Real seconds a line stays after its speech has ended (paused time not counted).
     float DisplayTime = 4;
     // The trigger of the message started last; never reset.
     Crossway::GameEvent CurrentEvent = Crossway::GameEvent::SelectGuardian;

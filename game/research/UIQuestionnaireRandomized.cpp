@@ -270,6 +270,10 @@ engine::Routine UIQuestionnaireRandomized::ExitQuestionnaire() {
     _currentGroup = QuestionnaireGroup::None;
     if (closed == QuestionnaireGroup::Post) GameManager::OnGameEvent.Invoke(GameEvent::ClosedPostQuestionnaire);
     if (closed == QuestionnaireGroup::Pre) GameManager::OnGameEvent.Invoke(GameEvent::ClosedPreQuestionnaire);
+    if (closed == QuestionnaireGroup::Pre && !preDoneRaised_) {
+        preDoneRaised_ = true;
+        GameManager::OnGameEvent.Invoke(GameEvent::PreQuestionnaireDone);
+    }
 }
 
 void UIQuestionnaireRandomized::PreQuestionnaireEventTest() { GameManager::OnGameEvent.Invoke(GameEvent::PreQuestionnaire); }
@@ -301,6 +305,7 @@ void UIQuestionnaireRandomized::Restore(const std::vector<std::string>& question
     }
     _selectedQuestionSet = std::move(drawn);
     preAnswered = wasPreAnswered;
+    preDoneRaised_ = wasPreAnswered;  // a continued game had its explanation with its questionnaire
     _questionData.clear();
     _recordOrder.clear();
     for (const QuestionDAO& record : records) {

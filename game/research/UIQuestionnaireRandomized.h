@@ -4,7 +4,8 @@
 // GameManager::OnGameEvent: PreQuestionnaire and PostQuestionnaire open it on the catalogues of
 // that group, one page per question, and MapOpened checks (1 s of game time later) whether the
 // requirements that bind the player's sex are completed, which raises PostQuestionnaire. Pages
-// slide on real time; closing raises ClosedPreQuestionnaire or ClosedPostQuestionnaire. Answers
+// slide on real time; closing raises ClosedPreQuestionnaire or ClosedPostQuestionnaire, and the
+// first close of the pre questionnaire in a game (not one continued after it) then PreQuestionnaireDone. Answers
 // are kept per question text across both questionnaires; finishing the post questionnaire stores
 // one record per question in the questions table in one transaction, after which every game event
 // is ignored. One instance for the run, kept across scene loads; a later copy destroys its object.
@@ -97,6 +98,7 @@ protected:
 
 private:
     friend struct UIQuestionnaireAccess;  // the tests' view of the authored fields
+    bool preDoneRaised_ = false;
 
     void Open(QuestionnaireGroup group);
     UIQuestion* CurrentPage() const;

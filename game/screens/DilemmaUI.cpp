@@ -46,8 +46,8 @@ BackgroundMusic MusicFor(LocationType location) {
         case LocationType::Market: return BackgroundMusic::Location_Market;
         case LocationType::Church: return BackgroundMusic::Location_Church;
         case LocationType::Mosque: return BackgroundMusic::Location_Mosque;
+        case LocationType::CommunityCenter: return BackgroundMusic::Location_CommunityCenter;
         case LocationType::Map:
-        case LocationType::CommunityCenter:
         case LocationType::COUNT: break;
     }
     return BackgroundMusic::Map;

@@ -72,6 +72,13 @@ void GameValueChangeNotify::Start() {
         .OnValueChange.AddListener(*this, [this](int amount, int newValue) { OnValueChangeFriends(amount, newValue); });
 }
 
+void GameValueChangeNotify::Update() {
+    const bool shown = !GameManager::MiniGameRunning;
+    for (const engine::Ref<engine::Image>& picture : pictures_) {
+        if (picture && picture->Enabled() != shown) picture->SetEnabled(shown);
+    }
+}
+
 void GameValueChangeNotify::OnValueChangeEducation(int amount, int newValue) {
     OnValueChange(GameValueType::Education, amount, newValue);
 }

@@ -7,6 +7,8 @@
 // _spacing canvas units apart about the popup's start, one picture each: _image and, for the
 // second and later, plain copies of it made on first need. Changes that come while some show wait
 // for them to vanish. Positions are UI screen positions (pixels, y up) as UiPosition reads them.
+// While a minigame runs (GameManager::MiniGameRunning, as for an answer that starts one) the
+// pictures are out of sight and their phases go on unseen, so nothing flies over the minigame.
 // Listens from Start, which throws MissingReferenceError when _image is not set.
 #include <deque>
 #include <vector>
@@ -50,6 +52,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     struct Change {

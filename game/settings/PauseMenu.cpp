@@ -2,13 +2,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/core/CanvasController.h"
 #include "game/screens/GameScreen.h"
 #include "game/settings/Settings.h"
@@ -61,6 +64,25 @@ void PauseMenu::HoldSpeech(bool held) {
     }
 }
 
+void PauseMenu::HoldVideos(bool held) {
+    if (!held) {
+        for (const engine::Ref<engine::VideoPlayer>& video : heldVideos_) {
+            if (engine::VideoPlayer* player = video.Get()) player->UnPause();
+        }
+        heldVideos_.clear();
+        return;
+    }
+    for (engine::Scene* scene : Owner().GetWorld().Scenes()) {
+        for (engine::SceneObject* root : scene->Roots()) {
+            for (engine::VideoPlayer* player : root->GetComponentsInChildren<engine::VideoPlayer>(true)) {
+                if (!player->IsPlaying() || player->IsPaused()) continue;
+                player->Pause();
+                heldVideos_.emplace_back(player);
+            }
+        }
+    }
+}
+
 void PauseMenu::Awake() {
     Instance.Reset(this);
     Show(_menu, false);
@@ -76,6 +98,7 @@ void PauseMenu::OnDestroy() {
     if (paused_) {
         engine::Time::SetTimeScale(restoreScale_);
         HoldSpeech(false);
+        HoldVideos(false);
         paused_ = false;
     }
 }
@@ -86,6 +109,7 @@ void PauseMenu::Pause() {
     restoreScale_ = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0);
     HoldSpeech(true);
+    HoldVideos(true);
     Show(_pauseButton, false);
     Show(_menu, true);
 }
@@ -99,6 +123,7 @@ void PauseMenu::Resume() {
     Show(_pauseButton, true);
     engine::Time::SetTimeScale(restoreScale_);
     HoldSpeech(false);
+    HoldVideos(false);
 }
 
 void PauseMenu::OpenSettings() {

@@ -2,7 +2,7 @@
 // A scene's pause button and menu. Pausing (the button, or Escape / the device's back key with no
 // child screen open) sets the time scale to 0, holds the speech and the walking loop and ducks the
 // music (AudioController::SetPaused), holds the scene's own speech sources listed in _heldAudio (a
-// story's voice), and shows the menu: Resume, Settings and Quit. Resume, or Escape, closes it and
+// story's voice) and every video playing in the loaded scenes, and shows the menu: Resume, Settings and Quit. Resume, or Escape, closes it and
 // puts back the time scale the game had when it paused -- or the one something running on real time
 // set meanwhile -- so a help panel's or the win overlay's own pause of 0 stays 0. Escape steps back
 // one level: the quit question or the settings panel to the menu, the menu to the game. Quit asks
@@ -21,6 +21,7 @@
 namespace engine {
 class AudioSource;
 class SceneObject;
+class VideoPlayer;
 }
 
 namespace Crossway::UI {
@@ -79,6 +80,8 @@ private:
     void PlaceButton();
     // Holds or lets go of the speech: the audio service's and the sources in _heldAudio.
     void HoldSpeech(bool held);
+    // Pauses the videos playing in the loaded scenes, or lets go of those it paused.
+    void HoldVideos(bool held);
 
     engine::Ref<engine::SceneObject> _pauseButton;
     engine::Ref<engine::SceneObject> _menu;
@@ -93,6 +96,7 @@ private:
     engine::Vector2 authoredAnchor_;
     engine::Vector2 authoredPosition_;
     float restoreScale_ = 1;
+    std::vector<engine::Ref<engine::VideoPlayer>> heldVideos_;
 };
 
 }  // namespace Crossway::UI

@@ -214,6 +214,50 @@ TEST_F(VideoPlayerTest, APlayingVideoMovesToANewTargetImage) {
     EXPECT_TRUE(player->IsPlaying());
 }
 
+TEST_F(VideoPlayerTest, PauseHoldsPictureClockAndSoundAndUnPauseGoesOnFromThere) {
+    player->Play();
+    runner.RunFor(1.2);
+    const int channel = PlayingChannel();
+    ASSERT_GE(channel, 0);
+    player->Pause();
+    player->Pause();  // a second one changes nothing
+    const double heldAt = player->Time();
+    runner.RunFor(2.5);  // past the blue half and past the clip's end on the wall clock
+    EXPECT_TRUE(player->IsPaused());
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(player->Time(), heldAt);
+    EXPECT_THAT(Centre(), NearRgba(RED, CODEC_TOLERANCE)) << "the picture it held";
+    EXPECT_TRUE(source->IsPaused());
+    EXPECT_EQ(Mix_Paused(channel), 1) << "the mixer holds the sound";
+    EXPECT_EQ(finished, 0);
+
+    player->UnPause();
+    EXPECT_FALSE(source->IsPaused());
+    EXPECT_EQ(Mix_Paused(channel), 0);
+    runner.RunFor(0.5);
+    EXPECT_NEAR(player->Time(), heldAt + 0.5, 0.05);
+    EXPECT_THAT(Centre(), NearRgba(BLUE, CODEC_TOLERANCE));
+    runner.RunFor(CLIP_SECONDS - player->Time() - 0.1);
+    EXPECT_TRUE(player->IsPlaying()) << "the paused time is not counted";
+    runner.RunFor(0.2);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(finished, 1);
+
+    // Stopping or playing again ends a pause, and lets go of the source; a stopped player has none.
+    for (const bool playAgain : {false, true}) {
+        player->Play();
+        runner.RunFor(0.3);
+        player->Pause();
+        playAgain ? player->Play() : player->Stop();
+        EXPECT_FALSE(player->IsPaused()) << playAgain;
+        EXPECT_FALSE(source->IsPaused()) << playAgain;
+        EXPECT_EQ(player->IsPlaying(), playAgain);
+    }
+    player->Stop();
+    player->Pause();
+    EXPECT_FALSE(player->IsPaused());
+}
+
 TEST_F(VideoPlayerTest, ALoopingClipStartsPictureAndSoundAgainWithoutFinishing) {
     player->SetLoop(true);
     player->Play();

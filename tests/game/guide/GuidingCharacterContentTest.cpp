@@ -91,7 +91,7 @@ TEST(GuidingCharacterContent, TheDemoGuideHasAMessageForEveryEventItSpeaksAtAndF
             GameEvent::FirstMapDrag,       GameEvent::FirstDilemmaOpen,   GameEvent::FamUnhappyDecision,
             GameEvent::FriUnhappyDecision, GameEvent::EduUnhappyDecision, GameEvent::GoodChoice,
             GameEvent::QuizFam,            GameEvent::QuizFriends,        GameEvent::QuizEducation,
-            GameEvent::GuidingCharacterHelp};
+            GameEvent::GuidingCharacterHelp, GameEvent::PreQuestionnaireDone};
         for (GameEvent event : spoken) {
             ASSERT_TRUE(byEvent.count(event)) << engine::EnumName(event) << " has a message";
             const TutorialMessage& message = *byEvent[event];

@@ -1,6 +1,6 @@
 // The guiding character on a small guide of the tests' own, with real speech clips: which message
 // an event shows and in what order, the help message and CloseDilemma, the terms reminder, the
-// anchors, waiting for other speech, messages without lines and the tint lock.
+// anchors, waiting for other speech and for the pause menu, messages without lines and the tint lock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "game/character/CharacterCreationUI.h"
 #include "game/core/GameManager.h"
 #include "game/guide/UIInfoWindow.h"
+#include "game/settings/PauseMenu.h"
 #include "tests/game/guide/GuidingCharacterRig.h"
 
 namespace {
@@ -240,6 +241,36 @@ TEST(GuidingCharacterSpeech, TheSecondLineStartsOnlyAfterTheFirstHasBeenSpoken) 
     EXPECT_TRUE(rig.Watch(guide, 0.8).empty());
     EXPECT_EQ(rig.Watch(guide, 0.4), (Seen{"map_2 (Krio)"}));
     EXPECT_NE(rig.service->SpeakingAudio->Clip(), first);
+}
+
+// The pause menu holds the line on screen and its speech, and the next line does not start under it.
+TEST(GuidingCharacterSpeech, ThePauseMenuHoldsTheLineAndItsSpeechAndTheRestComesAfterResume) {
+    GuideRig rig;
+    TutorialMessage& map = rig.Message("map", GameEvent::MapOpened, {1.0, 0.5});
+    GuidingCharacter& guide = rig.AddGuide({&map}, 2);
+    Crossway::UI::PauseMenu& menu = rig.runner.CreateWith<Crossway::UI::PauseMenu>("PauseMenu");
+    rig.runner.Step();
+    GuideRig::Raise(GameEvent::MapOpened);
+    engine::AudioSource& speech = *rig.service->SpeakingAudio;
+    EXPECT_TRUE(rig.Watch(guide, 0.5).empty());
+
+    menu.Pause();
+    EXPECT_TRUE(speech.IsPaused());
+    EXPECT_TRUE(rig.Watch(guide, 5).empty()) << "5 s paused: longer than the line's 3 s, and map_2 waits";
+    EXPECT_EQ(GuideRig::Bubble(guide), "map (Krio)");
+    menu.Resume();
+    EXPECT_FALSE(speech.IsPaused());
+    EXPECT_TRUE(speech.IsPlaying()) << "the held line speaks on";
+    EXPECT_TRUE(rig.Watch(guide, 2.3).empty()) << "0.5 s before the pause and 2.3 s after: still the first line";
+    EXPECT_EQ(rig.Watch(guide, 0.3), (Seen{"map_2 (Krio)"}));
+
+    // A pause that begins once the last line's time is almost up still holds the guide.
+    rig.Watch(guide, 2.3);
+    menu.Pause();
+    EXPECT_TRUE(rig.Watch(guide, 2).empty());
+    EXPECT_TRUE(GuideRig::Shown(guide));
+    menu.Resume();
+    EXPECT_EQ(rig.Watch(guide, 0.4), (Seen{"closed"}));
 }
 
 // --- The help message and CloseDilemma ---

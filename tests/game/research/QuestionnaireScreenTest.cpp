@@ -97,6 +97,38 @@ TEST_F(QuestionnaireScreenTest, PreAndPostAskTheirCataloguesOfOneDrawAndOneRecor
     EXPECT_EQ(records[0]->chapter, "Chapter1");
 }
 
+TEST_F(QuestionnaireScreenTest, PreQuestionnaireDoneComesOnceWhenTheFirstPreHasClosedAndNotInAContinuedGame) {
+    set.questionCatelogs = {Catalogue(BOTH, {FreeText("Your age?")})};
+    UIQuestionnaireRandomized& screen = Screen();
+    std::vector<std::string> heard;  // what came, and whether the questionnaire was still shown
+    GameManager::OnGameEvent.AddListener(*listeners, [&](GameEvent gameEvent) {
+        if (gameEvent == GameEvent::ClosedPreQuestionnaire || gameEvent == GameEvent::PreQuestionnaireDone) {
+            const UIQuestionnaireRandomized* live = UIQuestionnaireRandomized::Instance.Get();
+            heard.push_back(engine::EnumName(gameEvent) + (live && live->Owner().Find("Canvas")->ActiveInHierarchy() ? " over it" : ""));
+        }
+    });
+    for (int round = 1; round <= 2; ++round) {
+        Open(GameEvent::PreQuestionnaire);
+        Input(Page(screen, 0)).SetText("13");
+        FinishAndClose(screen);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"ClosedPreQuestionnaire", "PreQuestionnaireDone", "ClosedPreQuestionnaire"}))
+        << "once, after the first close, with the questionnaire gone";
+
+    // A game continued after its pre questionnaire does not hear it again; one continued before it does.
+    for (const bool wasPreAnswered : {true, false}) {
+        engine::Destroy(UIQuestionnaireRandomized::Instance->Owner());
+        runner.Step();
+        UIQuestionnaireRandomized& continued = Screen("Continued");
+        continued.Restore({continued.SelectedQuestionSet().at(0).identifier}, wasPreAnswered, {});
+        const int before = Count(GameEvent::PreQuestionnaireDone);
+        Open(GameEvent::PreQuestionnaire);
+        Input(Page(continued, 0)).SetText("14");
+        FinishAndClose(continued);
+        EXPECT_EQ(Count(GameEvent::PreQuestionnaireDone) - before, wasPreAnswered ? 0 : 1) << "pre answered: " << wasPreAnswered;
+    }
+}
+
 TEST_F(QuestionnaireScreenTest, PagingWaitsForAnAnswerShowsTheResultThenSlidesOnRealTime) {
     ThreeChoicePages();
     UIQuestionnaireRandomized& screen = Screen();

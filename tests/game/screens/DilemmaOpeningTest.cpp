@@ -23,10 +23,12 @@ TEST_F(DilemmaScreenTest, EachOpeningShowsTheLocationTheAskerAndPlaysTheLocation
     engine::AudioClip& mapMusic = Clip("map.wav", 5);
     engine::AudioClip& marketMusic = Clip("market.wav", 5);
     engine::AudioClip& homeMusic = Clip("home.wav", 5);
+    engine::AudioClip& communityMusic = Clip("community.wav", 5);
     sound->BackgroundMusicRefs = {{BackgroundMusic::Location_HealthClinic, &clinicMusic},
                                   {BackgroundMusic::Map, &mapMusic},
                                   {BackgroundMusic::Location_Market, &marketMusic},
-                                  {BackgroundMusic::Location_Home, &homeMusic}};
+                                  {BackgroundMusic::Location_Home, &homeMusic},
+                                  {BackgroundMusic::Location_CommunityCenter, &communityMusic}};
     const engine::Color tint(0.2f, 0.3f, 0.4f, 1);
     screen->BackgroundColor = tint;
     screen->BackgroundImages = {{LocationType::Hospital, &hospitalPicture}, {LocationType::Market, &marketPicture}};
@@ -45,7 +47,8 @@ TEST_F(DilemmaScreenTest, EachOpeningShowsTheLocationTheAskerAndPlaysTheLocation
     const Case cases[] = {
         {"clinic", LocationType::Hospital, AskingCharacter::Nurse, &clinicMusic, &hospitalPicture, engine::Color::white, true,
          &nursePicture},
-        {"community", LocationType::CommunityCenter, AskingCharacter::Self, &mapMusic, nullptr, tint, false, nullptr},
+        {"community", LocationType::CommunityCenter, AskingCharacter::Self, &communityMusic, nullptr, tint, false, nullptr},
+        {"without a track", LocationType::Map, AskingCharacter::Self, &mapMusic, nullptr, tint, false, nullptr},
         {"market", LocationType::Market, AskingCharacter::Dad, &marketMusic, &marketPicture, engine::Color::white, true,
          nullptr},
         {"home", LocationType::Home, AskingCharacter::custom, &homeMusic, nullptr, tint, false, nullptr},

@@ -128,6 +128,34 @@ TEST_F(NotifyTest, TheHoldRunsOnRealTimeThePhasesOnGameTime) {
     EXPECT_NEAR(Scale(*popup), 0.7f, 0.03f) << "half the flight, right after the pause";
 }
 
+// An answer that starts a minigame: its popups are out of sight while the minigame runs, from the
+// first frame, with their timing unchanged; the copies of a batch too.
+TEST_F(NotifyTest, WhileAMinigameRunsThePopupsGoOnOutOfSight) {
+    Build();
+    GameManager::UpdateGameValue(-5, GameValueType::Family);
+    GameManager::UpdateGameValue(5, GameValueType::Education);
+    GameManager::MiniGameRunning = true;
+    runner.Step();
+    EXPECT_FALSE(PopupImage().Enabled()) << "hidden before it pops";
+    runner.RunFor(1.0);
+    engine::Image* copy = Find("TopBar/Popup 2").GetComponent<engine::Image>();  // the second change's picture
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->Enabled());
+    EXPECT_FLOAT_EQ(Scale(*popup), 1.0f) << "its phases go on";
+    EXPECT_TRUE(GameValueChangeNotify::AnyShowing());
+    runner.RunFor(3.0);
+    EXPECT_FALSE(GameValueChangeNotify::AnyShowing()) << "done in the time it takes when seen";
+
+    GameManager::MiniGameRunning = false;
+    runner.Step();
+    EXPECT_TRUE(PopupImage().Enabled());
+    EXPECT_TRUE(copy->Enabled());
+    GameManager::UpdateGameValue(5, GameValueType::Friends);
+    runner.RunFor(1.0);
+    EXPECT_FLOAT_EQ(Scale(*popup), 1.0f);
+    EXPECT_TRUE(PopupImage().Enabled()) << "after the minigame, popups show again";
+}
+
 TEST_F(NotifyTest, APopupWithoutImageNeverReacts) {
     const size_t before = GameManager::GetValue(GameValueType::Family).OnValueChange.ListenerCount();
     Build(FixtureScene(""));

@@ -1,16 +1,19 @@
 // The bundled pause menu over a small screen manager of the tests' own: the button and Escape
-// pause the game (time scale 0, speech and the walking loop held, music ducked) and Resume or
+// pause the game (time scale 0, speech, the walking loop and videos held, music ducked) and Resume or
 // Escape put back the scale the game had, also over the help window's own pause; Escape steps back
 // one level and leaves an open child screen to the screen manager; Quit asks first; the settings
 // panel changes and stores what it shows; and every control is big enough for a finger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/data/MediaAsset.h"
 #include "engine/data/ContentPack.h"
 #include "engine/data/Instantiate.h"
 #include "engine/input/EventSystem.h"
@@ -18,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/widgets/Button.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/widgets/Toggle.h"
 #include "game/guide/UIHelpWindow.h"
 #include "game/settings/PauseMenu.h"
@@ -133,6 +137,41 @@ TEST_F(PauseMenuTest, TheButtonPausesTimeAndSpeechAndResumeGivesThemBack) {
     EXPECT_TRUE(service->SpeakingAudio->IsPlaying()) << "0.6 s of the line had been left";
     runner.RunFor(0.2);
     EXPECT_FALSE(service->SpeakingAudio->IsPlaying());
+}
+
+// The bundled clip on the real decoder: the pause holds its picture, clock and sound.
+TEST_F(PauseMenuTest, APlayingVideoHoldsWhilePausedAndGoesOnWhereItWasAfterResume) {
+    engine::VideoClip clip;
+    clip.SetIdentity("video/handwashing.webm", "VideoClip", "video/handwashing.webm");
+    clip.SetFullPath(std::filesystem::path(CROSSWAY_CONTENT_DIR) / "video/handwashing.webm");
+    engine::AudioSource& sound = runner.CreateWith<engine::AudioSource>("VideoSound");
+    engine::VideoPlayer& player = runner.CreateWith<engine::VideoPlayer>("Video");
+    player.SetClip(&clip);
+    player.SetAudioSource(&sound);
+    player.Play();
+    runner.RunFor(1.0);
+    ASSERT_TRUE(player.IsPlaying());
+    ASSERT_TRUE(sound.IsPlaying());
+
+    Press("PauseButton");
+    EXPECT_TRUE(player.IsPaused());
+    EXPECT_TRUE(sound.IsPaused());
+    const double heldAt = player.Time();
+    runner.RunFor(3);
+    EXPECT_EQ(player.Time(), heldAt);
+    EXPECT_TRUE(player.IsPlaying());
+
+    Press("Menu/Card/Resume");
+    EXPECT_FALSE(player.IsPaused());
+    EXPECT_FALSE(sound.IsPaused());
+    runner.RunFor(0.5);
+    EXPECT_NEAR(player.Time(), heldAt + 0.5 + runner.FrameDelta(), 0.05) << "on from where it was";
+    // A video paused by its own screen stays paused through the menu's pause and resume.
+    player.Pause();
+    Press("PauseButton");
+    Press("Menu/Card/Resume");
+    EXPECT_TRUE(player.IsPaused());
+    player.Stop();
 }
 
 TEST_F(PauseMenuTest, ResumingOverTheHelpWindowKeepsItsPauseAndTheScaleItSetsMeanwhileIsPutBack) {

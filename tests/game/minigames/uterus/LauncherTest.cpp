@@ -39,7 +39,7 @@ TEST(UterusLauncherTest, TheEggsJourneyButtonLoadsUterusGameAndTheStorysEndRetur
     engine::PhysicsSystem physics(rig.runner.GetWorld());
     gametest::ContentSubset pack = rig.Pack("launcher", "Launcher", {"Main", "UterusGame"});
     pack.Template("screens/community").Templates("ui").Media("art/locations").Media("art/uterus");
-    pack.Assets("texts/uterus").Assets("anim/uterus");
+    pack.Assets("texts/uterus").Assets("anim/uterus").Assets("texts/community");
     pack.Template("screens/pause_menu").Assets("texts/settings").Media("art/settings").Media("art/endscreens");
     pack.Write("scenes/UterusGame.json", BundledFile("scenes/UterusGame.json"));
     // The screen manager with a map and the community centre screen as the bundled content has it.
