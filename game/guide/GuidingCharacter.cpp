@@ -81,7 +81,7 @@ void GuidingCharacter::Awake() {
 void GuidingCharacter::Update() {
     if (shownLine_ && shownLanguage_ != Localization::TextLanguage) {
         shownLanguage_ = Localization::TextLanguage;
-        if (engine::Text* bubble = Text.Get()) bubble->SetText(shownLine_->GetText());
+        ShowLine(shownLine_->GetText());
     }
     if (!CharacterPositionHolder) return;
     engine::SceneObject& character = CharacterPositionHolder->Owner();
@@ -118,7 +118,8 @@ void GuidingCharacter::HandleGameEvent(GameEvent gameEvent) {
         }
     }
     std::erase_if(MessageQueue, [](const TutorialMessage* message) {
-        return message->EventTrigger == GameEvent::GuidingCharacterHelp;
+        // Help on the closed dilemma's topic, or the first dilemma's line, is no use any more.
+        return message->EventTrigger == GameEvent::GuidingCharacterHelp || message->EventTrigger == GameEvent::FirstDilemmaOpen;
     });
 }
 
@@ -160,7 +161,7 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
             for (const TutorialMessage::TutorialLine& line : tutorial->Lines) lines.push_back(line.Line);
         }
         for (TextWithSpeech* line : lines) {
-            if (engine::Text* bubble = Text.Get()) bubble->SetText("");
+            ShowLine("");
             if (SomeoneSpeaks()) co_await engine::WaitWhile([] { return SomeoneSpeaks(); });
             // Real time that runs only while the game is not paused, as the held speech does.
             double left = PlayLine(line) + DisplayTime;
@@ -185,14 +186,19 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
     }
 }
 
+void GuidingCharacter::ShowLine(const std::string& line) {
+    if (engine::Text* bubble = Text.Get()) bubble->SetText(line);
+    if (engine::SceneObject* bubble = Bubble.Get(); bubble && bubble->ActiveSelf() == line.empty()) bubble->SetActive(!line.empty());
+}
+
 float GuidingCharacter::PlayLine(TextWithSpeech* textWithSpeech) {
     if (!textWithSpeech) {
         engine::Log::Warning("GuidingCharacter on '" + Path() + "': a tutorial line has no Line text; it shows nothing");
-        if (engine::Text* bubble = Text.Get()) bubble->SetText("");
+        ShowLine("");
         shownLine_ = nullptr;
         return 0;
     }
-    if (engine::Text* bubble = Text.Get()) bubble->SetText(textWithSpeech->GetText());
+    ShowLine(textWithSpeech->GetText());
     shownLine_ = textWithSpeech;
     shownLanguage_ = Localization::TextLanguage;
     AudioController::PlaySpeech(textWithSpeech, 1, Sex::Other);
@@ -289,6 +295,7 @@ void GuidingCharacter::Fields(engine::FieldVisitor& visitor) {
     visitor.Field("GuidingCharacterImage", GuidingCharacterImage);
     visitor.Field("BackgroundTintImage", BackgroundTintImage);
     visitor.Field("Text", Text);
+    visitor.Field("Bubble", Bubble);
     visitor.Field("Holder", Holder);
     visitor.Field("PuffParticles", PuffParticles);
     visitor.Field("DisplayTime", DisplayTime);

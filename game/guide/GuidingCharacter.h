@@ -51,6 +51,9 @@ public:
     engine::Ref<engine::Image> GuidingCharacterImage;
     engine::Ref<ImageFade> BackgroundTintImage;
     engine::Ref<engine::Text> Text;
+    // Optional: the speech bubble around Text, shown only while it holds a line (not while the
+    // guide waits for another voice to end).
+    engine::Ref<engine::SceneObject> Bubble;
     // Everything visible of the guide: active exactly while it is shown.
     engine::Ref<engine::SceneObject> Holder;
     // Played where the guide stands when it pops up and when it closes; keep it outside Holder.
@@ -74,6 +77,8 @@ public:
     void StopBlinking();
     // Shows the line's text in the text language and speaks it in the guide's voice. Returns the
     // seconds of its default clip (0 without one), whether or not the speech started.
+    // Writes the bubble's line; an empty line hides the bubble.
+    void ShowLine(const std::string& line);
     float PlayLine(TextWithSpeech* textWithSpeech);
 
     engine::Routine DisplayMessageRoutine(Crossway::TutorialMessage* tutorial);

@@ -192,6 +192,7 @@ TEST(GuidingCharacterSpeech, ALineWaitsForAnotherVoiceAndForTheInfoWindowButNotF
     GuideRig rig;
     TutorialMessage& map = rig.Message("map", GameEvent::MapOpened, {0.3});
     GuidingCharacter& guide = rig.AddGuide({&map});
+    guide.Bubble.Reset(&guide.Text->Owner());
     rig.runner.Step();
     // The player's answer speaks: the guide does not wait for it.
     rig.service->MainCharacterSpeakingAudio->SetClip(&rig.clips.Make("answer", 3));
@@ -205,8 +206,10 @@ TEST(GuidingCharacterSpeech, ALineWaitsForAnotherVoiceAndForTheInfoWindowButNotF
     EXPECT_TRUE(GuideRig::Shown(guide)) << "the guide is up, its bubble still empty";
     EXPECT_TRUE(rig.Watch(guide, 1.5).empty()) << "the asking line ended, but the window is open";
     EXPECT_EQ(GuideRig::Bubble(guide), "");
+    EXPECT_FALSE(guide.Bubble->ActiveSelf()) << "no empty bubble while the guide waits";
     UIInfoWindow::isOpened = false;
     EXPECT_EQ(rig.Watch(guide, 0.1), (Seen{"map (Krio)"}));
+    EXPECT_TRUE(guide.Bubble->ActiveSelf());
     EXPECT_TRUE(rig.service->MainCharacterSpeakingAudio->IsPlaying());
 }
 
@@ -329,14 +332,16 @@ TEST(GuidingCharacterHelp, CloseDilemmaAfterAnotherMessageChangesNothingButTheQu
     GuideRig rig;
     TutorialMessage& map = rig.Message("map", GameEvent::MapOpened, {0.5});
     TutorialMessage& help = rig.Message("help", GameEvent::GuidingCharacterHelp, {0.3}, true);
-    GuidingCharacter& guide = rig.AddGuide({&map, &help});
+    TutorialMessage& first = rig.Message("first", GameEvent::FirstDilemmaOpen, {0.3});
+    GuidingCharacter& guide = rig.AddGuide({&map, &help, &first});
     rig.runner.Step();
     GuideRig::Raise(GameEvent::MapOpened);
+    GuideRig::Raise(GameEvent::FirstDilemmaOpen);
     GuideRig::Raise(GameEvent::GuidingCharacterHelp);
     GuideRig::Raise(GameEvent::CloseDilemma);
     EXPECT_TRUE(GuideRig::Shown(guide));
     EXPECT_EQ(GuideRig::Bubble(guide), "map (Krio)");
-    EXPECT_TRUE(guide.MessageQueue.empty()) << "the queued help message is dropped";
+    EXPECT_TRUE(guide.MessageQueue.empty()) << "the queued help and first-dilemma lines are dropped with their dilemma";
     EXPECT_EQ(rig.Watch(guide, 3), (Seen{"closed"}));
 }
 
