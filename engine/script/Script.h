@@ -25,7 +25,7 @@ namespace engine {
 
 struct ScriptTarget {
     std::string path;               // an object, or
-    std::optional<Vector2> point;   // a screen point (pixels from the bottom-left)
+    std::optional<Vector2> point;   // a screen point (pixels from the bottom-left of the viewport)
     std::string Describe() const;
 };
 
