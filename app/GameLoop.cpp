@@ -119,6 +119,8 @@ int GameLoop::Run() {
 
 int GameLoop::Play(engine::ContentPack& pack, const std::string& firstScene, engine::Renderer& renderer,
                    engine::Window* window, engine::DesktopPlatform& platform, engine::AudioSystem& audio) {
+    // The layouts are landscape: a portrait or narrow window shows them letterboxed.
+    renderer.SetLetterboxed(true);
     engine::World world;
     engine::EngineSystems systems(world, &renderer);
     engine::RenderSystem& render = *systems.Render();
@@ -131,7 +133,7 @@ int GameLoop::Play(engine::ContentPack& pack, const std::string& firstScene, eng
     pace_.headless = !window;
     screenKeptAwake_ = window && !SDL_IsScreenSaverEnabled();
     if (window) {
-        window->OnSizeChanged.AddListener([&](int width, int height) { systems.SetScreenSize(width, height); });
+        window->OnSizeChanged.AddListener([&](int width, int height) { systems.SetOutputSize(width, height); });
         // Without focus the game pauses and its sound goes quiet, unless it was muted anyway; the
         // platform passes the focus on to the game (a share ends when the player comes back).
         window->OnFocusChanged.AddListener([&](bool hasFocus) {

@@ -7,12 +7,12 @@
 
 namespace engine {
 
-EngineSystems::EngineSystems(World& world, Renderer* renderer) : world_(world), physics_(world) {
+EngineSystems::EngineSystems(World& world, Renderer* renderer) : world_(world), renderer_(renderer), physics_(world) {
     input_.Attach(world_);
     if (renderer) {
         render_ = std::make_unique<RenderSystem>(world_, *renderer);
         ui_ = std::make_unique<UiSystem>(world_, *render_);
-        SetScreenSize(renderer->Width(), renderer->Height());
+        SetOutputSize(renderer->OutputWidth(), renderer->OutputHeight());
     } else {
         ui_ = std::make_unique<UiSystem>(world_);
     }
@@ -22,9 +22,11 @@ EngineSystems::EngineSystems(World& world, Renderer* renderer) : world_(world), 
 
 EngineSystems::~EngineSystems() = default;
 
-void EngineSystems::SetScreenSize(int widthPixels, int heightPixels) {
-    input_.SetScreenSize(widthPixels, heightPixels);
-    Canvas::SetScreenSize({static_cast<float>(widthPixels), static_cast<float>(heightPixels)});
+void EngineSystems::SetOutputSize(int widthPixels, int heightPixels) {
+    const Viewport viewport =
+        renderer_ ? renderer_->ViewportFor(widthPixels, heightPixels) : Viewport::Whole(widthPixels, heightPixels);
+    input_.SetViewport(viewport);
+    Canvas::SetScreenSize(viewport.Size());
 }
 
 void EngineSystems::Step(double realDeltaSeconds) {

@@ -35,12 +35,15 @@ public:
     PhysicsSystem& Physics() { return physics_; }
     SceneObject& Services() { return *services_; }
 
-    // The output size in pixels, for pointer positions and canvas scaling.
-    void SetScreenSize(int widthPixels, int heightPixels);
+    // The output (window) size in pixels: its viewport, by the renderer's rule (the whole output
+    // without a renderer), places pointer positions and sizes the canvases. Called on each resize;
+    // the renderer's own size is taken when the systems are made.
+    void SetOutputSize(int widthPixels, int heightPixels);
     void Step(double realDeltaSeconds);
 
 private:
     World& world_;
+    Renderer* renderer_;
     InputSystem input_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<UiSystem> ui_;

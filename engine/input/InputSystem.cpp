@@ -78,18 +78,7 @@ void InputSystem::Attach(World& world) {
     });
 }
 
-void InputSystem::SetScreenSize(int widthPixels, int heightPixels) {
-    if (widthPixels <= 0 || heightPixels <= 0) {
-        throw ArgumentError("the screen size must be positive, not " + std::to_string(widthPixels) + " x " +
-                            std::to_string(heightPixels));
-    }
-    screenSize_ = Vector2(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
-}
-
-Vector2 InputSystem::FromWindow(float x, float y) const {
-    // Pixel rows count from the top in SDL and from the bottom here: row 0 is the bottom row.
-    return {x, screenSize_.y - 1 - y};
-}
+Vector2 InputSystem::FromWindow(float x, float y) const { return viewport_.OutputToScreen(x, y); }
 
 size_t InputSystem::Index(Key key) {
     const int index = static_cast<int>(key);
@@ -140,7 +129,9 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Finger positions are fractions of the window, from the top-left.
-            const Vector2 at(event.tfinger.x * screenSize_.x, (1.0f - event.tfinger.y) * screenSize_.y);
+            const float outputY = event.tfinger.y * static_cast<float>(viewport_.outputHeight);
+            const Vector2 at(event.tfinger.x * static_cast<float>(viewport_.outputWidth) - static_cast<float>(viewport_.x),
+                             static_cast<float>(viewport_.y + viewport_.height) - outputY);
             const RawKind kind = event.type == SDL_FINGERDOWN   ? RawKind::FingerDown
                                  : event.type == SDL_FINGERUP ? RawKind::FingerUp
                                                               : RawKind::FingerMove;

@@ -4,9 +4,10 @@
 // BeginFrame, which the world's input hook calls first in each frame (Attach): only then do they
 // show through Input, so everything the game reads stays the same for a whole frame.
 //
-// Screen positions are pixels from the bottom-left corner, y up. SDL's top-left window positions
-// are flipped with the height given to SetScreenSize (the renderer's output size; on a high-DPI
-// window pass the size in the same units SDL reports the mouse in).
+// Screen positions are pixels of the viewport given to SetViewport (the renderer's, see Viewport)
+// from its bottom-left corner, y up. SDL's top-left window positions are moved and flipped into it;
+// a pointer over a letterbox bar lies outside 0..ScreenSize(). On a high-DPI window give the
+// viewport in the units SDL reports the mouse in.
 //
 // One instance at a time: it becomes Input's source when made and stops being it when destroyed.
 #include <array>
@@ -19,6 +20,7 @@
 #include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Viewport.h"
 
 union SDL_Event;
 
@@ -44,8 +46,10 @@ public:
     // is dropped when this object is destroyed, whichever of the two goes first.
     void Attach(World& world);
 
-    void SetScreenSize(int widthPixels, int heightPixels);
-    Vector2 ScreenSize() const { return screenSize_; }
+    void SetViewport(const Viewport& viewport) { viewport_ = viewport; }
+    const Viewport& GetViewport() const { return viewport_; }
+    // The viewport's size.
+    Vector2 ScreenSize() const { return viewport_.Size(); }
 
     // Keyboard, text, mouse, finger and window-focus events; others are ignored.
     void HandleEvent(const SDL_Event& event);
@@ -147,7 +151,7 @@ private:
     std::vector<RawEvent> pending_;
     std::vector<TouchEvent> pendingTouches_;
     std::string inputString_;
-    Vector2 screenSize_{1280, 720};
+    Viewport viewport_;
     bool textInputActive_ = false;
     Object lifetime_;  // binds the world hook to this object's life
 };

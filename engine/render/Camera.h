@@ -3,9 +3,9 @@
 // are not used), shows orthographicSize world units above and below the centre, and as much width
 // as the output's aspect ratio gives. World y is up; the output's pixels are y down.
 //
-// Two pixel spaces: "pixel" is the renderer's (top-left origin, y down) and "screen" is the input
-// and UI layers' (bottom-left origin, y up). Both use the output size the render system last drew
-// at (1280 x 720 until it has drawn).
+// Two pixel spaces, both of the renderer's viewport (see Viewport): "pixel" is the renderer's
+// (top-left origin, y down) and "screen" is the input and UI layers' (bottom-left origin, y up).
+// Both use the viewport size the render system last drew at (1280 x 720 until it has drawn).
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"

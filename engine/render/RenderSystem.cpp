@@ -50,19 +50,19 @@ void RenderSystem::RequestScreenshot(std::filesystem::path file, std::function<v
 }
 
 void RenderSystem::OnDraw() {
-    const bool resized = renderer_.Width() != drawnWidth_ || renderer_.Height() != drawnHeight_;
+    const bool resized = renderer_.OutputWidth() != drawnWidth_ || renderer_.OutputHeight() != drawnHeight_;
     if (redrawEveryFrame_ || redrawRequested_ || resized || !screenshots_.empty()) DrawFrame();
 }
 
 void RenderSystem::DrawFrame() {
     redrawRequested_ = false;
-    drawnWidth_ = renderer_.Width();
-    drawnHeight_ = renderer_.Height();
+    drawnWidth_ = renderer_.OutputWidth();
+    drawnHeight_ = renderer_.OutputHeight();
     Camera* camera = Camera::Main(world_);
     renderer_.SetClip(std::nullopt);
     renderer_.Clear(camera ? camera->BackgroundColor() : Color::black);
     if (camera) {
-        camera->SetOutputSize({static_cast<float>(drawnWidth_), static_cast<float>(drawnHeight_)});
+        camera->SetOutputSize({static_cast<float>(renderer_.Width()), static_cast<float>(renderer_.Height())});
         DrawSprites(*camera);
     }
     // A pass may add or remove passes; those changes apply from the next frame.

@@ -1,7 +1,8 @@
 #pragma once
-// The per-frame draw of a world, run from World::OnDraw: clear with the main camera's background
-// (black without a camera), the world's sprites through the main camera (none without one), the
-// registered passes, any requested screenshots, then Present.
+// The per-frame draw of a world, run from World::OnDraw: clear the renderer's viewport with the
+// main camera's background (black without a camera) and its bars with the bar colour, the world's
+// sprites through the main camera (none without one; its output size is the viewport's), the
+// registered passes, any requested screenshots (of the whole output), then Present.
 //
 // Sprites are every active and enabled SpriteRenderer and Drawable of every scene, lowest sorting
 // order first; equal orders keep scene order, then hierarchy order (depth first, later siblings on

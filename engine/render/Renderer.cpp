@@ -66,6 +66,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     }
     renderer->software_ = true;
     SDL_SetRenderDrawBlendMode(renderer->renderer_, SDL_BLENDMODE_BLEND);
+    renderer->ApplyViewport();
     return renderer;
 }
 
@@ -90,6 +91,7 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
         Log::Info("drawing with the software renderer (no accelerated one: " + why + ")");
     }
     SDL_SetRenderDrawBlendMode(renderer->renderer_, SDL_BLENDMODE_BLEND);
+    renderer->ApplyViewport();
     return renderer;
 }
 
@@ -102,22 +104,68 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-int Renderer::Width() const {
+int Renderer::OutputWidth() const {
     int width = 0;
     SDL_GetRendererOutputSize(renderer_, &width, nullptr);
     return width;
 }
 
-int Renderer::Height() const {
+int Renderer::OutputHeight() const {
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, nullptr, &height);
     return height;
 }
 
+Viewport Renderer::ViewportFor(int outputWidth, int outputHeight) const {
+    return letterboxed_ ? Viewport::ForOutput(outputWidth, outputHeight) : Viewport::Whole(outputWidth, outputHeight);
+}
+
+// A minimised window may report no pixels at all.
+Viewport Renderer::GetViewport() const { return ViewportFor(std::max(OutputWidth(), 1), std::max(OutputHeight(), 1)); }
+
+void Renderer::ApplyViewport() {
+    viewport_ = GetViewport();
+    const SDL_Rect rect{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderSetViewport(renderer_, &rect);
+}
+
+template <class F>
+auto Renderer::WithWholeOutput(F read) const {
+    // SDL reads only inside its viewport.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    auto result = read();
+    const SDL_Rect rect{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderSetViewport(renderer_, &rect);
+    return result;
+}
+
+std::array<int, 4> Renderer::DrawArea() const {
+    const SDL_Rect whole{0, 0, viewport_.width, viewport_.height};
+    if (!clipped_) return {whole.x, whole.y, whole.w, whole.h};
+    const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+    SDL_Rect area{0, 0, 0, 0};
+    SDL_IntersectRect(&clip, &whole, &area);
+    return {area.x, area.y, area.w, area.h};
+}
+
 void Renderer::Clear(const Color& color) {
-    const SDL_Color c = ToSdl(color);
+    // SDL clears the whole output, whatever the viewport and clip.
+    ApplyViewport();
+    const bool bars = !viewport_.IsWholeOutput();
+    const SDL_Color c = ToSdl(bars ? barColor_ : color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    if (!bars) return;
+    const SDL_Color inside = ToSdl(color);
+    if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, inside.r, inside.g, inside.b, inside.a);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (clipped_) {
+        const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
 }
 
 void Renderer::DrawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
@@ -141,24 +189,23 @@ void Renderer::DrawTriangles(const Texture* texture, const std::vector<Vertex>& 
             {{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), {vertex.uv.x, vertex.uv.y}});
     }
     SDL_Texture* handle = texture ? texture->Handle() : nullptr;
-    const std::vector<int>* drawIndices = &indices;
-    std::vector<int> sequential;
-    if (handle && software_ && clipped_) {
-        // The software renderer turns two triangles that share indices and form an upright
-        // rectangle into a texture copy, which its clipping gets wrong (see DrawUprightQuad);
-        // triangles that share no index are drawn as triangles.
-        std::vector<SDL_Vertex> unshared;
-        unshared.reserve(indices.size());
-        for (int index : indices) unshared.push_back(sdlVertices[static_cast<size_t>(index)]);
-        sdlVertices = std::move(unshared);
-        sequential.resize(indices.size());
-        for (size_t i = 0; i < sequential.size(); ++i) sequential[i] = static_cast<int>(i);
-        drawIndices = &sequential;
+    const int* drawIndices = indices.data();
+    int drawCount = static_cast<int>(indices.size());
+    if (handle && software_ && CutsDraws()) {
+        // The software renderer turns two indexed triangles that form an upright rectangle into a
+        // texture copy, even when they share no index, and its clipping of that copy gets it wrong
+        // (see DrawUprightQuad); triangles given as a plain vertex list are drawn as triangles.
+        std::vector<SDL_Vertex> listed;
+        listed.reserve(indices.size());
+        for (int index : indices) listed.push_back(sdlVertices[static_cast<size_t>(index)]);
+        sdlVertices = std::move(listed);
+        drawIndices = nullptr;
+        drawCount = 0;
     }
     // Triangles always blend: their vertex colours may make any texture see-through.
     if (handle) SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    if (SDL_RenderGeometry(renderer_, handle, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
-                           drawIndices->data(), static_cast<int>(drawIndices->size())) != 0) {
+    if (SDL_RenderGeometry(renderer_, handle, sdlVertices.data(), static_cast<int>(sdlVertices.size()), drawIndices,
+                           drawCount) != 0) {
         Log::Error(std::string("drawing triangles failed (SDL: ") + SDL_GetError() + ")");
     }
     if (handle) SDL_SetTextureBlendMode(handle, BlendFor(handle, 255));
@@ -197,7 +244,7 @@ bool Renderer::DrawUprightQuad(const Texture& texture, const std::array<Vector2,
     if (corners[1].x < corners[0].x) flip |= SDL_FLIP_HORIZONTAL;
     if (corners[3].y < corners[0].y) flip |= SDL_FLIP_VERTICAL;
     const SDL_Color c = ToSdl(tint);
-    if (software_ && clipped_) {
+    if (software_ && CutsDraws()) {
         CopyUnderSoftwareClip(texture.Handle(), source, target, flip, c);
     } else {
         CopyTinted(texture.Handle(), &source, target, flip, c);
@@ -229,7 +276,8 @@ void Renderer::CopyUnderSoftwareClip(SDL_Texture* handle, const SDL_Rect& source
                                      const SDL_Color& tint) {
     const SDL_Rect placed{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
                           static_cast<int>(target.h)};
-    const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+    const std::array<int, 4> area = DrawArea();
+    const SDL_Rect clip{area[0], area[1], area[2], area[3]};
     SDL_Rect visible;
     if (!SDL_IntersectRect(&placed, &clip, &visible)) return;
     if (SDL_RectEquals(&visible, &placed)) {
@@ -277,10 +325,11 @@ bool Renderer::FillOnSurface(const PixelRect& rect, const SDL_Color& c) {
     int top = static_cast<int>(std::lround(rect.y));
     int right = static_cast<int>(std::lround(rect.x + rect.width));
     int bottom = static_cast<int>(std::lround(rect.y + rect.height));
-    left = std::max(left, clipped_ ? clip_[0] : 0);
-    top = std::max(top, clipped_ ? clip_[1] : 0);
-    right = std::min(right, clipped_ ? clip_[0] + clip_[2] : surface_->w);
-    bottom = std::min(bottom, clipped_ ? clip_[1] + clip_[3] : surface_->h);
+    const std::array<int, 4> area = DrawArea();
+    left = std::max(left, area[0]) + viewport_.x;
+    top = std::max(top, area[1]) + viewport_.y;
+    right = std::min(right, area[0] + area[2]) + viewport_.x;
+    bottom = std::min(bottom, area[1] + area[3]) + viewport_.y;
     if (SDL_RenderFlush(renderer_) != 0) return false;  // earlier draws land first
     if (left >= right || top >= bottom) return true;
     auto* rows = static_cast<Uint8*>(surface_->pixels);
@@ -411,28 +460,30 @@ bool Renderer::UpdateTexture(Texture& texture, const std::uint8_t* rgba, int pit
 }
 
 Color Renderer::ReadPixel(int x, int y) const {
-    const int width = Width(), height = Height();
+    const int width = OutputWidth(), height = OutputHeight();
     if (x < 0 || y < 0 || x >= width || y >= height) {
         throw IndexOutOfRangeError("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
                                    std::to_string(width) + " x " + std::to_string(height) + " output");
     }
     std::uint8_t rgba[4] = {0, 0, 0, 0};
     const SDL_Rect rect{x, y, 1, 1};
-    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) {
+    if (WithWholeOutput([&] { return SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, rgba, 4); }) != 0) {
         throw InvalidOperationError(std::string("cannot read pixels back (SDL: ") + SDL_GetError() + ")");
     }
     return Color::FromBytes(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
-    const int width = Width(), height = Height();
+    const int width = OutputWidth(), height = OutputHeight();
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!image) {
         Log::Error("screenshot " + file.string() + " failed: no memory for the image (SDL: " + SDL_GetError() + ")");
         return false;
     }
     bool saved = false;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image->pixels, image->pitch) != 0) {
+    if (WithWholeOutput([&] {
+            return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image->pixels, image->pitch);
+        }) != 0) {
         Log::Error("screenshot " + file.string() + " failed: cannot read the pixels (SDL: " + SDL_GetError() + ")");
     } else {
         for (int y = 0; y < height; ++y) {

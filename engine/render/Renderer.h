@@ -1,7 +1,10 @@
 #pragma once
 // Draws one frame into a window or into an offscreen surface (headless runs, pixel tests), and
-// saves any frame as a PNG. Coordinates are output pixels, origin top-left, y down. Textures for
-// sprites are loaded on first use and kept for the renderer's life.
+// saves any frame as a PNG. Drawing goes into the output's Viewport (the whole output, or once
+// letterboxed, the 16:9 rectangle of a narrow one): drawing coordinates are pixels of that viewport,
+// origin at its top-left, y down, and draws are cut off at its edges. ReadPixel and screenshots
+// see the whole output, bars included, in output pixels. Textures for sprites are loaded on first
+// use and kept for the renderer's life.
 //
 // Call order per frame: Clear, any draws, then (optionally) ReadPixel / SaveScreenshot, then Present.
 #include <array>
@@ -15,6 +18,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Viewport.h"
 
 struct SDL_Color;
 struct SDL_FRect;
@@ -74,10 +78,28 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    int Width() const;
-    int Height() const;
+    // The viewport's size: the drawing area.
+    int Width() const { return GetViewport().width; }
+    int Height() const { return GetViewport().height; }
+    // The whole output (the window's pixels or the offscreen surface), bars included.
+    int OutputWidth() const;
+    int OutputHeight() const;
+    // Whether narrow outputs are letterboxed (Viewport::ForOutput) rather than used whole (the
+    // default). The program sets it before the systems that read the viewport are made.
+    void SetLetterboxed(bool letterboxed) { letterboxed_ = letterboxed; }
+    bool Letterboxed() const { return letterboxed_; }
+    // The viewport for an output of that size, by this renderer's rule.
+    Viewport ViewportFor(int outputWidth, int outputHeight) const;
+    // The viewport for the output's current size.
+    Viewport GetViewport() const;
     bool IsSoftware() const { return software_; }
 
+    // The colour of the bars around a letterboxed viewport (black until set).
+    void SetBarColor(const Color& color) { barColor_ = color; }
+    const Color& BarColor() const { return barColor_; }
+
+    // Starts a frame: takes the viewport for the output's current size, fills it with the colour
+    // and the bars with the bar colour. The clip is ignored.
     void Clear(const Color& color);
     // Triangles given by index triples into vertices; texture null draws the vertex colours.
     // On the software renderer, textured triangles that do not make upright rectangles sample up
@@ -107,11 +129,11 @@ public:
     // log) when the texture is not this renderer's streaming texture or SDL refuses.
     bool UpdateTexture(Texture& texture, const std::uint8_t* rgba, int pitch);
 
-    // The colour of one pixel drawn since Clear (offscreen and window alike; offscreen pixels also
-    // stay readable after Present). IndexOutOfRangeError outside the output.
+    // The colour of one output pixel drawn since Clear (offscreen and window alike; offscreen
+    // pixels also stay readable after Present). IndexOutOfRangeError outside the output.
     Color ReadPixel(int x, int y) const;
-    // Writes what has been drawn since Clear as an opaque PNG (as the screen shows it), creating the
-    // parent folder; false with an error in the log on failure.
+    // Writes the whole output drawn since Clear as an opaque PNG (as the screen shows it, bars
+    // included), creating the parent folder; false with an error in the log on failure.
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
     SDL_Renderer* Handle() const { return renderer_; }
@@ -130,13 +152,26 @@ private:
                     const SDL_Color& tint, bool replace = false);
     void CopyUnderSoftwareClip(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, int flip,
                                const SDL_Color& tint);
+    // Whether SDL cuts draws off short of the target's edges (a clip, or a viewport smaller than
+    // the output): the software renderer then needs the workarounds above.
+    bool CutsDraws() const { return clipped_ || !viewport_.IsWholeOutput(); }
+    // Where draws are cut off, in viewport pixels: x, y, width, height.
+    std::array<int, 4> DrawArea() const;
+    // Takes the viewport for the output's current size and gives it to SDL.
+    void ApplyViewport();
+    // Runs read with SDL's viewport set to the whole output, then puts the viewport back.
+    template <class F>
+    auto WithWholeOutput(F read) const;
 
     std::unique_ptr<SdlContext> sdl_;
     SDL_Surface* surface_ = nullptr;  // the offscreen target; null for a window
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
     bool clipped_ = false;
-    std::array<int, 4> clip_{};          // x, y, width, height while clipped_
+    std::array<int, 4> clip_{};          // x, y, width, height in viewport pixels while clipped_
+    Viewport viewport_;                  // as last given to SDL (by Clear)
+    Color barColor_ = Color::black;
+    bool letterboxed_ = false;
     std::unique_ptr<Texture> scratch_;  // for clipped copies on the software renderer
     // Keyed by the sprite object (one per file for the process); a null entry is a file that failed.
     std::unordered_map<const Sprite*, std::unique_ptr<Texture>> spriteTextures_;

@@ -25,8 +25,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     Renderer& GetRenderer() { return *renderer_; }
-    int Width() const { return renderer_->Width(); }
-    int Height() const { return renderer_->Height(); }
+    // The window's output size in pixels, bars included.
+    int Width() const { return renderer_->OutputWidth(); }
+    int Height() const { return renderer_->OutputHeight(); }
     bool HasFocus() const { return focus_; }
     bool IsFullscreen() const;
 

@@ -13,7 +13,9 @@
 //   {"screenshot": "map.png"}
 //
 // Object paths are scene paths ("Root/Child"), looked up in the active scene, then the persistent
-// one. "within" lets an expectation wait up to that many real seconds before it fails.
+// one. Screen points are written in 1280 x 720 units across the game's viewport, from its
+// bottom-left, y up (pixels at 1280 x 720), so a play taps the same places at any window size.
+// "within" lets an expectation wait up to that many real seconds before it fails.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,8 +26,11 @@
 namespace engine {
 
 struct ScriptTarget {
+    // What a written point's coordinates span: the whole viewport.
+    static constexpr float POINT_SPACE_WIDTH = 1280, POINT_SPACE_HEIGHT = 720;
+
     std::string path;               // an object, or
-    std::optional<Vector2> point;   // a screen point (pixels from the bottom-left)
+    std::optional<Vector2> point;   // a screen point, in POINT_SPACE units
     std::string Describe() const;
 };
 

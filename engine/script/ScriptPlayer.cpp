@@ -11,6 +11,7 @@
 #include "engine/data/CloseMatches.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -69,7 +70,11 @@ SceneObject* ScriptPlayer::FindObject(const ScriptStep& step, const std::string&
 }
 
 std::optional<Vector2> ScriptPlayer::Locate(const ScriptStep& step, const ScriptTarget& target) {
-    if (target.point) return target.point;
+    if (target.point) {
+        const Vector2 screen = Canvas::ScreenSize();
+        return Vector2(target.point->x * screen.x / ScriptTarget::POINT_SPACE_WIDTH,
+                       target.point->y * screen.y / ScriptTarget::POINT_SPACE_HEIGHT);
+    }
     SceneObject* object = FindObject(step, target.path, true);
     if (!object) return std::nullopt;
     if (auto* rect = dynamic_cast<RectTransform*>(&object->GetTransform())) {

@@ -1,7 +1,8 @@
 #pragma once
 // The root of a UI tree drawn over the screen. Its reference resolution is the size the layout was
 // authored for; the scale factor maps canvas units to screen pixels, blending between matching the
-// width (0) and the height (1) of the screen. The canvas's own rectangle always covers the screen.
+// width (0) and the height (1) of the screen. The canvas's own rectangle always covers the screen:
+// the renderer's viewport (a narrow window's letterboxed 16:9 rectangle; see Viewport).
 // Elements are drawn in hierarchy order (later siblings on top); canvases by sorting order.
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneChanges.h"

@@ -125,6 +125,8 @@ void UiSystem::Draw(Renderer& renderer) const {
 
 std::vector<Graphic*> UiSystem::RaycastAll(const Vector2& screen) const {
     std::vector<Graphic*> hits;
+    const Vector2 size = Canvas::ScreenSize();
+    if (!(screen.x >= 0 && screen.y >= 0 && screen.x <= size.x && screen.y <= size.y)) return hits;
     std::vector<Canvas*> canvases = CanvasesInDrawOrder();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         std::vector<Graphic*> graphics = GraphicsInDrawOrder(**canvas);

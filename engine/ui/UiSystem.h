@@ -8,8 +8,10 @@
 // sorting order. While a UI system exists it tells the render system which objects lie in a canvas
 // (RenderSystem::CanvasPlacementOf) so that their drawables leave the world and draw here.
 //
-// Screen points are window pixels from the bottom-left, y up; the renderer's pixels have y down.
-// The screen size for layout (Canvas::ScreenSize) is taken from the renderer at each draw.
+// Screen points are pixels of the renderer's viewport (the whole window, or its letterboxed 16:9
+// rectangle; see Viewport) from its bottom-left, y up; the renderer's pixels have y down. The
+// screen size for layout (Canvas::ScreenSize) is the viewport's, taken from the renderer at each
+// draw. Points outside the screen (in a letterbox bar) hit nothing.
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -40,7 +42,8 @@ public:
 
     // Every graphic under the screen point that takes raycasts, topmost first: canvases by sorting
     // order from the highest, and inside one the reverse of the draw order. Only active and enabled
-    // graphics whose RaycastTarget is set and whose (rotated) rectangle contains the point count.
+    // graphics whose RaycastTarget is set and whose (rotated) rectangle contains the point count;
+    // a point outside 0..Canvas::ScreenSize() hits nothing, whatever reaches past the screen.
     std::vector<Graphic*> RaycastAll(const Vector2& screen) const;
     // The first of RaycastAll, or nullptr.
     Graphic* Raycast(const Vector2& screen) const;

@@ -39,7 +39,7 @@ TEST(EngineSystemsTest, DrawsIntoTheRendererAndSizesInputAndCanvasesToIt) {
     EXPECT_EQ(Canvas::ScreenSize(), Vector2(64, 48));
     systems.Step(1.0 / 60.0);
     EXPECT_EQ(systems.Render()->FramesDrawn(), 1);
-    systems.SetScreenSize(32, 24);
+    systems.SetOutputSize(32, 24);
     EXPECT_EQ(systems.Input().ScreenSize(), Vector2(32, 24));
 }
 

@@ -144,7 +144,7 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode code, bool repeat = false) {
 
 TEST(InputSystemTest, SdlPositionsAreFlippedToYUpWithTheScreenHeight) {
     InputSystem input;
-    input.SetScreenSize(200, 100);
+    input.SetViewport(Viewport::ForOutput(200, 100));
     input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 5, 0));
     input.BeginFrame();
     EXPECT_EQ(input.MousePosition(), Vector2(5, 99));  // the top row
@@ -160,7 +160,7 @@ TEST(InputSystemTest, SdlPositionsAreFlippedToYUpWithTheScreenHeight) {
 
 TEST(InputSystemTest, FingersTakeTheLowestFreeIdAndSdlsMouseFromTouchIsNotASecondTouch) {
     InputSystem input;
-    input.SetScreenSize(100, 100);
+    input.SetViewport({100, 100, 0, 0, 100, 100});
     input.HandleEvent(Finger(SDL_FINGERDOWN, 900, 0.1f, 0.1f));
     input.HandleEvent(Finger(SDL_FINGERDOWN, 901, 0.5f, 0.5f));
     input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
@@ -234,7 +234,6 @@ TEST(InputSystemTest, OneAtATimeAndNothingPressedWithoutOne) {
         } catch (const InvalidOperationError& error) {
             EXPECT_THAT(error.what(), HasSubstr("exists already"));
         }
-        EXPECT_THROW(input.SetScreenSize(0, 10), ArgumentError);
         EXPECT_THROW(input.InjectKey(Key::None, true), ArgumentError);
     }
     EXPECT_EQ(InputSystem::CurrentOrNull(), nullptr);

@@ -20,7 +20,7 @@ public:
 
     UiTestScene() {
         Canvas::SetScreenSize({WIDTH, HEIGHT});
-        input.SetScreenSize(WIDTH, HEIGHT);
+        input.SetViewport({WIDTH, HEIGHT, 0, 0, WIDTH, HEIGHT});
         input.Attach(runner.GetWorld());
         events = &runner.CreateWith<EventSystem>("EventSystem");
         SceneObject& canvasObject = runner.CreateObject("Canvas");

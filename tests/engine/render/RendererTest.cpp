@@ -141,6 +141,80 @@ TEST_P(TexturePathTest, TextureShowsItsPixelsTheRightWayUpAndUvPicksAPart) {
 INSTANTIATE_TEST_SUITE_P(Paths, TexturePathTest, ::testing::Values(TexturePath::Quad, TexturePath::Triangles),
                          [](const auto& info) { return info.param == TexturePath::Quad ? "Quad" : "Triangles"; });
 
+// A 40 x 80 output (a portrait window) is letterboxed to a 40 x 22 viewport on rows 29..50.
+enum class EdgeDraw { Fill, TranslucentFill, StretchedCopy, StretchedTriangles };
+
+class LetterboxDrawTest : public ::testing::TestWithParam<EdgeDraw> {};
+
+TEST_P(LetterboxDrawTest, DrawsLandInTheViewportAndStopAtItsEdges) {
+    auto renderer = Renderer::CreateOffscreen(40, 80);
+    EXPECT_EQ(renderer->GetViewport(), Viewport::Whole(40, 80));
+    renderer->SetLetterboxed(true);
+    ASSERT_EQ(renderer->GetViewport(), (Viewport{40, 80, 0, 29, 40, 22}));
+    EXPECT_EQ(renderer->Width(), 40);
+    EXPECT_EQ(renderer->Height(), 22);
+    const Rgba bar{10, 10, 30};
+    renderer->SetBarColor(ToColor(bar));
+    // Red on top; blue, green below: a shifted stretch would show red inside the viewport.
+    auto texture = TextureOf(*renderer, 2, 2, [](int x, int y) { return y == 0 ? RED : (x == 0 ? BLUE : GREEN); });
+    renderer->Clear(Color::white);
+    Rgba left = RED, right = RED;
+    // A 20 x 20 square whose upper half lies above the viewport.
+    switch (GetParam()) {
+        case EdgeDraw::Fill:
+            renderer->FillRect({10, -10, 20, 20}, Color::red);
+            break;
+        case EdgeDraw::TranslucentFill:
+            renderer->FillRect({10, -10, 20, 20}, {1, 0, 0, 0.5f});
+            left = right = {255, 127, 127};
+            break;
+        case EdgeDraw::StretchedCopy:
+        case EdgeDraw::StretchedTriangles:
+            DrawTextured(*renderer, GetParam() == EdgeDraw::StretchedCopy ? TexturePath::Quad : TexturePath::Triangles,
+                         *texture, 10, -10, 20, {0, 0, 1, 1});
+            left = BLUE;
+            right = GREEN;
+            break;
+    }
+    EXPECT_THAT(PixelAt(*renderer, 15, 29), NearRgba(left, TOLERANCE));
+    EXPECT_THAT(PixelAt(*renderer, 15, 37), NearRgba(left, TOLERANCE));
+    EXPECT_THAT(PixelAt(*renderer, 25, 37), NearRgba(right, TOLERANCE));
+    EXPECT_THAT(PixelAt(*renderer, 5, 37), NearRgba(WHITE, 0));
+    for (const int row : {0, 20, 28, 51, 79}) EXPECT_THAT(PixelAt(*renderer, 15, row), NearRgba(bar, 0)) << "row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, LetterboxDrawTest,
+                         ::testing::Values(EdgeDraw::Fill, EdgeDraw::TranslucentFill, EdgeDraw::StretchedCopy,
+                                           EdgeDraw::StretchedTriangles));
+
+TEST(RendererTest, ALetterboxedClipIsInViewportPixelsAndTheScreenshotIsTheWholeOutput) {
+    TempDir folder;
+    auto renderer = Renderer::CreateOffscreen(40, 80);
+    renderer->SetLetterboxed(true);
+    renderer->SetClip(PixelRect{0, 0, 20, 22});
+    // Clear ignores the clip and leaves it in place.
+    renderer->Clear(Color::blue);
+    renderer->FillRect({0, 0, 40, 22}, Color::red);
+    renderer->SetClip(std::nullopt);
+    EXPECT_THAT(PixelAt(*renderer, 5, 40), NearRgba(RED, 0));
+    EXPECT_THAT(PixelAt(*renderer, 35, 40), NearRgba(BLUE, 0));
+    EXPECT_THAT(PixelAt(*renderer, 5, 10), NearRgba(BLACK, 0));
+    ASSERT_TRUE(renderer->SaveScreenshot(folder / "shot.png"));
+    SDL_Surface* shot = IMG_Load((folder / "shot.png").string().c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 40);
+    EXPECT_EQ(rgba->h, 80);
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    const auto byte = [&](int x, int y, int channel) { return pixels[y * rgba->pitch + x * 4 + channel]; };
+    EXPECT_EQ(byte(5, 10, 0), 0);      // a bar
+    EXPECT_EQ(byte(5, 40, 0), 255);    // red inside the clip
+    EXPECT_EQ(byte(35, 40, 2), 255);   // blue outside it
+    SDL_FreeSurface(rgba);
+}
+
 // Opaque fills on the offscreen surface are written directly (SDL's own fill is far slower for
 // small rectangles); they must land exactly where a blended fill would and respect the clip and
 // the order of earlier draws.

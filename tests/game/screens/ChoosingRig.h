@@ -53,7 +53,7 @@ class PointerWorld : public gametest::GameRig {
 public:
     PointerWorld() : GameRig({.frameSeconds = FRAME, .sound = false}) {
         engine::Canvas::SetScreenSize({1280, 720});
-        input.SetScreenSize(1280, 720);
+        input.SetViewport(engine::Viewport::ForOutput(1280, 720));
         runner.CreateWith<engine::EventSystem>("EventSystem");
         canvasObject = &runner.CreateObject("Canvas");
         canvasObject->ReplaceTransform<engine::RectTransform>();
