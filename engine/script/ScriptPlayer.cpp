@@ -78,8 +78,21 @@ std::optional<Vector2> ScriptPlayer::Locate(const ScriptStep& step, const Script
     SceneObject* object = FindObject(step, target.path, true);
     if (!object) return std::nullopt;
     if (auto* rect = dynamic_cast<RectTransform*>(&object->GetTransform())) {
+        // The middle of the part on the screen, as a player taps what they see of it.
         const auto corners = rect->ScreenCorners();
-        return (corners[0] + corners[2]) * 0.5f;
+        Vector2 low = corners[0], high = corners[0];
+        for (const Vector2& corner : corners) {
+            low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+            high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+        }
+        const Vector2 screen = Canvas::ScreenSize();
+        low = {std::max(low.x, 0.0f), std::max(low.y, 0.0f)};
+        high = {std::min(high.x, screen.x), std::min(high.y, screen.y)};
+        if (!(low.x < high.x && low.y < high.y)) {
+            Fail(step, "\"" + target.path + "\" is off the screen; bring it into view first (drag the map or scroll)");
+            return std::nullopt;
+        }
+        return (low + high) * 0.5f;
     }
     if (Camera* camera = Camera::Main(object->GetWorld())) return camera->WorldToScreen(object->GetTransform().Position());
     Fail(step, "\"" + target.path + "\" is neither a UI element nor seen by a camera, so it has no place on the screen");
