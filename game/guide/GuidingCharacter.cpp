@@ -95,6 +95,12 @@ void GuidingCharacter::Start() {
 }
 
 void GuidingCharacter::HandleGameEvent(GameEvent gameEvent) {
+    // Once a dilemma opens the player has found the places: lines still waiting about the map go.
+    if (gameEvent == GameEvent::DilemmaOpen) {
+        std::erase_if(MessageQueue, [](const TutorialMessage* message) {
+            return message->EventTrigger == GameEvent::MapOpened || message->EventTrigger == GameEvent::FirstMapDrag;
+        });
+    }
     const auto found = std::find_if(TutorialMessages.begin(), TutorialMessages.end(), [gameEvent](const TutorialMessage* message) {
         return message && message->EventTrigger == gameEvent;
     });

@@ -345,6 +345,23 @@ TEST(GuidingCharacterHelp, CloseDilemmaAfterAnotherMessageChangesNothingButTheQu
     EXPECT_EQ(rig.Watch(guide, 3), (Seen{"closed"}));
 }
 
+// The map's lines that still wait when the player has walked to a place and a dilemma opens are
+// no use any more; the one showing finishes.
+TEST(GuidingCharacterQueue, ADilemmaOpeningDropsTheMapLinesStillWaiting) {
+    GuideRig rig;
+    TutorialMessage& values = rig.Message("values", GameEvent::PreQuestionnaireDone, {0.5});
+    TutorialMessage& drag = rig.Message("drag", GameEvent::FirstMapDrag, {0.3});
+    TutorialMessage& good = rig.Message("good", GameEvent::GoodChoice, {0.3});
+    GuidingCharacter& guide = rig.AddGuide({&values, &drag, &good});
+    rig.runner.Step();
+    GuideRig::Raise(GameEvent::PreQuestionnaireDone);
+    GuideRig::Raise(GameEvent::FirstMapDrag);
+    GuideRig::Raise(GameEvent::GoodChoice);
+    GuideRig::Raise(GameEvent::DilemmaOpen);
+    EXPECT_EQ(GuideRig::Bubble(guide), "values (Krio)");
+    EXPECT_EQ(rig.Watch(guide, 5), (Seen{"good (Krio)", "closed"}));
+}
+
 // --- The terms reminder ---
 
 struct TermsCase {
