@@ -95,11 +95,11 @@ void GuidingCharacter::Start() {
 }
 
 void GuidingCharacter::HandleGameEvent(GameEvent gameEvent) {
-    // Once a dilemma opens the player has found the places: lines still waiting about the map go.
+    // Once a dilemma opens the player has found the places: lines still to come about the map go,
+    // and the map's message on show ends with the line it speaks.
     if (gameEvent == GameEvent::DilemmaOpen) {
-        std::erase_if(MessageQueue, [](const TutorialMessage* message) {
-            return message->EventTrigger == GameEvent::MapOpened || message->EventTrigger == GameEvent::FirstMapDrag;
-        });
+        std::erase_if(MessageQueue, [](const TutorialMessage* message) { return AboutTheMap(message->EventTrigger); });
+        if (Holder && Holder->ActiveSelf() && AboutTheMap(CurrentEvent)) endAfterLine_ = true;
     }
     const auto found = std::find_if(TutorialMessages.begin(), TutorialMessages.end(), [gameEvent](const TutorialMessage* message) {
         return message && message->EventTrigger == gameEvent;
@@ -166,7 +166,9 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
         } else {
             for (const TutorialMessage::TutorialLine& line : tutorial->Lines) lines.push_back(line.Line);
         }
+        endAfterLine_ = false;
         for (TextWithSpeech* line : lines) {
+            if (endAfterLine_) break;
             ShowLine("");
             if (SomeoneSpeaks()) co_await engine::WaitWhile([] { return SomeoneSpeaks(); });
             // Real time that runs only while the game is not paused, as the held speech does.
@@ -190,6 +192,10 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
     } else if (!help) {
         Close();
     }
+}
+
+bool GuidingCharacter::AboutTheMap(GameEvent trigger) {
+    return trigger == GameEvent::MapOpened || trigger == GameEvent::PreQuestionnaireDone || trigger == GameEvent::FirstMapDrag;
 }
 
 void GuidingCharacter::ShowLine(const std::string& line) {

@@ -77,6 +77,8 @@ public:
     void StopBlinking();
     // Shows the line's text in the text language and speaks it in the guide's voice. Returns the
     // seconds of its default clip (0 without one), whether or not the speech started.
+    // The messages that tell the player how to use the map, stale once a dilemma has opened.
+    static bool AboutTheMap(Crossway::GameEvent trigger);
     // Writes the bubble's line; an empty line hides the bubble.
     void ShowLine(const std::string& line);
     float PlayLine(TextWithSpeech* textWithSpeech);
@@ -97,6 +99,8 @@ protected:
 
 private:
     TextWithSpeech* shownLine_ = nullptr;
+    // The message on show stops after its current line.
+    bool endAfterLine_ = false;
     ::Language shownLanguage_ = ::Language::Krio;
 
     // The tint catches taps exactly while a locking message shows; a new fade replaces one still running.

@@ -346,10 +346,10 @@ TEST(GuidingCharacterHelp, CloseDilemmaAfterAnotherMessageChangesNothingButTheQu
 }
 
 // The map's lines that still wait when the player has walked to a place and a dilemma opens are
-// no use any more; the one showing finishes.
+// no use any more: the map's message on show ends with its current line, the queued one goes.
 TEST(GuidingCharacterQueue, ADilemmaOpeningDropsTheMapLinesStillWaiting) {
     GuideRig rig;
-    TutorialMessage& values = rig.Message("values", GameEvent::PreQuestionnaireDone, {0.5});
+    TutorialMessage& values = rig.Message("values", GameEvent::PreQuestionnaireDone, {0.5, 0.5});
     TutorialMessage& drag = rig.Message("drag", GameEvent::FirstMapDrag, {0.3});
     TutorialMessage& good = rig.Message("good", GameEvent::GoodChoice, {0.3});
     GuidingCharacter& guide = rig.AddGuide({&values, &drag, &good});
