@@ -49,6 +49,7 @@
 #include "game/core/GameStatics.h"
 #include "game/screens/Dragable.h"
 #include "tests/game/core/ContrastRatio.h"
+#include "tests/game/core/ScreenPlay.h"
 
 namespace contenttest {
 namespace {
@@ -259,52 +260,11 @@ void MeasureScreen(engine::EngineSystems& systems, engine::Renderer& renderer, c
 // Plays the e2e script on the bundled content as the program does headless (seed 1), measuring
 // each screenshot's screen.
 std::vector<Measure> Play(const std::string& script) {
-    RegisterAllTypes();
-    // As the program starts: nothing of an earlier play (its chosen guide's picture, of a pack gone since).
-    Crossway::GameStatics::Reset();
-    const std::filesystem::path content = CROSSWAY_CONTENT_DIR;
-    engine::ContentReport report;
-    std::unique_ptr<engine::ContentPack> pack = engine::ContentPack::Load(content, report);
-    if (!pack || !report.Empty()) {
-        ADD_FAILURE() << "the bundled pack does not load:\n" << report.Format();
-        return {};
-    }
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("crossway-contrast-" + script + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateOffscreen(WIDTH, HEIGHT);
-    engine::DesktopPlatform platform(data, content);
-    engine::Platform::SetCurrent(&platform);
-    engine::Random::InitState(1);
-    engine::AudioSystem audio;
-    audio.SetMuted(true);
     std::vector<Measure> measures;
-    {
-        engine::World world;
-        engine::EngineSystems systems(world, renderer.get());
-        systems.Render()->SetRedrawEveryFrame(false);
-        std::vector<std::pair<std::string, std::function<void(bool)>>> asked;
-        auto& player = systems.Services().AddComponent<engine::ScriptPlayer>(
-            engine::Script::Load(content.parent_path() / "tests/e2e" / (script + ".jsonl")), data / "screenshots",
-            [&asked](const std::filesystem::path& file, std::function<void(bool)> done) {
-                asked.emplace_back(file.filename().string(), std::move(done));
-                return true;
-            });
-        engine::SceneManager::SetPack(pack.get());
-        engine::SceneManager::Instance().LoadScene(pack->FirstScene());
-        for (int frame = 0; frame < 60 * 60 * 10 && !player.Finished(); ++frame) {
-            systems.Step(engine::FramePacer::FRAME_SECONDS);
-            for (const auto& [name, done] : asked) {
-                MeasureScreen(systems, *renderer, name, measures);
-                done(true);
-            }
-            asked.clear();
-        }
-        EXPECT_TRUE(player.Finished() && !player.Failed()) << script << ": " << player.Failure();
-        engine::SceneManager::SetPack(nullptr);
-    }
-    engine::Platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(data);
+    PlayScreens(script, "", WIDTH, HEIGHT,
+                [&measures](engine::EngineSystems& systems, engine::Renderer& renderer, const std::string& name) {
+                    MeasureScreen(systems, renderer, name, measures);
+                });
     return measures;
 }
 
