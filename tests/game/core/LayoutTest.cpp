@@ -58,8 +58,12 @@ const Allowed ALLOWED[] = {
     {"post_logout_slide.png", "Questionnaire/Panel/Holder/Question", "off screen", "as pre_slide.png"},
     {"mid_drag.png", "Canvas/Dilemma/Holder/", "", "taken while the player drags the card over an option"},
     {"after_drag.png", "Canvas/Dilemma/Holder/", "", "taken while the options fold away under the card after the answer"},
-    {"words_sliding.png", "Canvas/HelpWindow/Words/", "text overlap",
+    {"words_sliding.png", "Canvas/HelpWindow/Words/", "",
      "taken while the words sheet slides up past the guide's last words; at rest (words.png) nothing overlaps"},
+    {"", "Canvas/Map/Holder/Village/", "under",
+     "the village scrolls under the guide, the edge hints and the player's marker; the player drags a place clear"},
+    {"", "Canvas/HelpWindow/Words/Sheet/List/Content/", "under", "the word list scrolls; the player drags a word clear of the guide"},
+    {"", "Canvas/TopBar/Popup", "under", "a value popup flies from the answer to the top bar over what lies between, for a moment"},
     // Known, not fixable in content: the engine's dropdown lays its options in one column that does
     // not scroll, and the guide choice's eleven options fit the screen only at 64 units an item
     // (64 px at 1280x720, 41 px at 800x480).
@@ -125,18 +129,26 @@ public:
                 auto* text = dynamic_cast<engine::Text*>(graphic);
                 if (!text || !Visible(*text) || text->GetText().empty() || text->Color().a < 0.99f) continue;
                 std::optional<ScreenBox> ink = MeasureText(*text, out, atReferenceSize);
-                if (ink) texts.emplace_back(*ink, &text->Owner());
+                if (!ink) continue;
+                texts.emplace_back(*ink, &text->Owner());
+                Under(*ink, *text, out);
             }
             for (engine::Selectable* selectable : canvas->Owner().GetComponentsInChildren<engine::Selectable>()) {
                 engine::Graphic* graphic = selectable->TargetGraphic();
                 if (!graphic) graphic = selectable->GetComponent<engine::Graphic>();
                 if (!graphic || !selectable->IsInteractable() || !Visible(*graphic)) continue;
-                if (auto box = MeasureControl(selectable->Owner(), out)) controls.emplace_back(*box, &selectable->Owner());
+                if (auto box = MeasureControl(selectable->Owner(), out)) {
+                    controls.emplace_back(*box, &selectable->Owner());
+                    Under(*box, *graphic, out);
+                }
             }
             for (Crossway::UI::Dragable* card : canvas->Owner().GetComponentsInChildren<Crossway::UI::Dragable>()) {
                 auto* graphic = card->GetComponent<engine::Graphic>();
                 if (!graphic || !card->IsActiveAndEnabled() || !Visible(*graphic)) continue;
-                if (auto box = MeasureControl(card->Owner(), out)) controls.emplace_back(*box, &card->Owner());
+                if (auto box = MeasureControl(card->Owner(), out)) {
+                    controls.emplace_back(*box, &card->Owner());
+                    Under(*box, *graphic, out);
+                }
             }
         }
         Overlaps(texts, "text overlap", "overlaps the text", out);
@@ -161,6 +173,31 @@ private:
             if (hit->Color().a < 0.05f || !IsControl(hit->Owner())) return false;
         }
         return true;
+    }
+
+    // An opaque picture or fill drawn later over part of the element, that takes no pointer (so
+    // Visible does not see it) and is no control (those are overlaps): the guide's bubble over a
+    // screen's words, say.
+    void Under(const ScreenBox& box, const engine::Graphic& element, std::vector<Finding>& out) const {
+        const int own = order_.at(&element);
+        const ScreenBox screen{0, 0, width_, height_, ""};
+        for (const auto& [graphic, at] : order_) {
+            if (at <= own || dynamic_cast<const engine::Text*>(graphic) || !graphic->IsActiveAndEnabled() ||
+                graphic->Color().a < 0.9f || !graphic->GetRectTransform()) {
+                continue;
+            }
+            if (Within(graphic->Owner(), element.Owner()) || Within(element.Owner(), graphic->Owner()) ||
+                IsControl(graphic->Owner())) {
+                continue;
+            }
+            const ScreenBox over = Intersect(Shown(graphic->Owner(), gametest::BoxOf(graphic->Owner())), screen);
+            const ScreenBox shared = Intersect(box, over);
+            const float w = shared.right - shared.left, h = shared.top - shared.bottom;
+            if (w <= SLACK || h <= SLACK || IsAllowed(screenshot_, graphic->Owner().Path(), "under")) continue;
+            char what[80];
+            std::snprintf(what, sizeof what, " by %.0f x %.0f px", w, h);
+            Add(out, element.Owner(), "under", "lies under " + graphic->Owner().Path() + what, w * h);
+        }
     }
 
     static bool IsControl(const engine::SceneObject& object) {
