@@ -374,6 +374,40 @@ TEST_P(Layout, EveryTextAndControlFitsTheScreen) {
     }
 }
 
+// Faults put into a real screen (the first-screen demo at 1280x720) are each found and named.
+TEST(LayoutFaults, AreNamedWithTheElementAndWhatIsWrong) {
+    std::vector<Finding> findings;
+    PlayScreens("", "Main", 1280, 720, [&](engine::EngineSystems& systems, engine::Renderer&, const std::string& screenshot) {
+        engine::SceneObject* canvas = nullptr;
+        for (engine::Canvas* each : systems.Ui().CanvasesInDrawOrder()) {
+            if (each->Owner().Find("StartButton")) canvas = &each->Owner();
+        }
+        ASSERT_NE(canvas, nullptr);
+        const auto rect = [&](const char* path) -> engine::RectTransform& {
+            return dynamic_cast<engine::RectTransform&>(canvas->Find(path)->GetTransform());
+        };
+        rect("StartButton").SetSizeDelta({280, 40});             // too thin to tap
+        rect("HelpButton").SetAnchoredPosition({-100, -170});    // onto the start button
+        rect("NameField").SetAnchoredPosition({600, 90});        // half off the right edge
+        canvas->Find("Subtitle")->GetComponent<engine::Text>()->SetFontSize(18);
+        canvas->Find("Consent/Label")->GetComponent<engine::Text>()->SetText(
+            "I agree to take part in the study, and I have read every line of what it asks and keeps");
+        ScreenLayout(systems.Ui(), screenshot, 1280, 720).Measure(findings, true);
+    });
+    std::map<std::string, std::string> found;  // "path: check" -> what
+    for (const Finding& finding : findings) found[finding.element + ": " + finding.check] = finding.what;
+    for (const char* expected : {"Canvas/StartButton: control size", "Canvas/StartButton: control overlap",
+                                 "Canvas/StartButton/Label: text overlap", "Canvas/NameField: off screen",
+                                 "Canvas/Subtitle: font size", "Canvas/Consent/Label: clipped"}) {
+        EXPECT_TRUE(found.count(expected)) << expected << " is not reported";
+    }
+    EXPECT_EQ(found["Canvas/StartButton: control size"], "280 x 40 px, its smaller side below 48");
+    EXPECT_EQ(found["Canvas/StartButton: control overlap"], "overlaps the control Canvas/HelpButton by 220 x 40 px");
+    EXPECT_EQ(found["Canvas/Subtitle: font size"], "its font is 18 px, below 24");
+    EXPECT_EQ(found["Canvas/Consent/Label: clipped"], "its 3 line(s) need 93 px, its box is 76 px tall");
+    EXPECT_EQ(found.size(), 6u) << "nothing else on the screen was changed";
+}
+
 std::string CaseName(const testing::TestParamInfo<Layout::ParamType>& info) {
     const auto& [screens, size] = info.param;
     return std::string(*screens.play ? screens.play : screens.scene) + "_" + std::to_string(size.width) + "x" +
