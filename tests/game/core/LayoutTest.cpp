@@ -4,7 +4,8 @@
 // a text is at least 24 px tall at 1280x720 and its laid-out lines (the renderer's own fonts and
 // wrapping) fit its rectangle; a control (a selectable or a draggable card) is at least 48 px in
 // its smaller side; no two controls overlap, nor two texts (unless one lies on the other); nothing
-// runs off the screen. Elements under a graphic drawn later (a dimmer or a window over them) are
+// runs off the screen, and nothing lies under an opaque picture drawn later that takes no pointer
+// (the guide's bubble over a button). Elements under a graphic drawn later (a dimmer or a window over them) are
 // not measured, nor a text in the middle of a fade; in a scroll view only the part inside its
 // viewport counts as shown, so a map place scrolled away is not off the screen, and an element
 // wholly outside the screen (a questionnaire page slid away) is not shown; one partly outside is.
