@@ -1,4 +1,5 @@
-// What the player sees: the bundled e2e plays run headless on the real content and renderer, and
+// What the player sees: the bundled e2e plays run headless on the real content and renderer in
+// windows of 800x480, 1280x720 and 1920x1080, and
 // at each of their screenshots every visible text and control is measured against the pixels
 // actually behind and around it. A text's pixels are those that change when it alone is not drawn;
 // its colour is its most contrasting pixel, and its ratio is taken against the frame without it,
@@ -22,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -49,12 +52,14 @@
 #include "game/core/GameStatics.h"
 #include "game/screens/Dragable.h"
 #include "tests/game/core/ContrastRatio.h"
+#include "tests/game/core/ScreenPlay.h"
 
 namespace contenttest {
 namespace {
 
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
+// The window of the play being measured, in pixels; set by each test before it plays.
+int WIDTH = 1280;
+int HEIGHT = 720;
 
 // One drawn frame's pixels: bytes r, g, b, a per pixel, rows top to bottom, and their luminance.
 struct Frame {
@@ -259,59 +264,20 @@ void MeasureScreen(engine::EngineSystems& systems, engine::Renderer& renderer, c
 // Plays the e2e script on the bundled content as the program does headless (seed 1), measuring
 // each screenshot's screen.
 std::vector<Measure> Play(const std::string& script) {
-    RegisterAllTypes();
-    // As the program starts: nothing of an earlier play (its chosen guide's picture, of a pack gone since).
-    Crossway::GameStatics::Reset();
-    const std::filesystem::path content = CROSSWAY_CONTENT_DIR;
-    engine::ContentReport report;
-    std::unique_ptr<engine::ContentPack> pack = engine::ContentPack::Load(content, report);
-    if (!pack || !report.Empty()) {
-        ADD_FAILURE() << "the bundled pack does not load:\n" << report.Format();
-        return {};
-    }
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("crossway-contrast-" + script + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateOffscreen(WIDTH, HEIGHT);
-    engine::DesktopPlatform platform(data, content);
-    engine::Platform::SetCurrent(&platform);
-    engine::Random::InitState(1);
-    engine::AudioSystem audio;
-    audio.SetMuted(true);
     std::vector<Measure> measures;
-    {
-        engine::World world;
-        engine::EngineSystems systems(world, renderer.get());
-        systems.Render()->SetRedrawEveryFrame(false);
-        std::vector<std::pair<std::string, std::function<void(bool)>>> asked;
-        auto& player = systems.Services().AddComponent<engine::ScriptPlayer>(
-            engine::Script::Load(content.parent_path() / "tests/e2e" / (script + ".jsonl")), data / "screenshots",
-            [&asked](const std::filesystem::path& file, std::function<void(bool)> done) {
-                asked.emplace_back(file.filename().string(), std::move(done));
-                return true;
-            });
-        engine::SceneManager::SetPack(pack.get());
-        engine::SceneManager::Instance().LoadScene(pack->FirstScene());
-        for (int frame = 0; frame < 60 * 60 * 10 && !player.Finished(); ++frame) {
-            systems.Step(engine::FramePacer::FRAME_SECONDS);
-            for (const auto& [name, done] : asked) {
-                MeasureScreen(systems, *renderer, name, measures);
-                done(true);
-            }
-            asked.clear();
-        }
-        EXPECT_TRUE(player.Finished() && !player.Failed()) << script << ": " << player.Failure();
-        engine::SceneManager::SetPack(nullptr);
-    }
-    engine::Platform::SetCurrent(nullptr);
-    std::filesystem::remove_all(data);
+    PlayScreens(script, "", WIDTH, HEIGHT,
+                [&measures](engine::EngineSystems& systems, engine::Renderer& renderer, const std::string& name) {
+                    MeasureScreen(systems, renderer, name, measures);
+                });
     return measures;
 }
 
-class ScreenContrast : public testing::TestWithParam<const char*> {};
+class ScreenContrast : public testing::TestWithParam<std::tuple<const char*, std::pair<int, int>>> {};
 
 TEST_P(ScreenContrast, EveryTextAndControlStandsOutFromWhatIsBehindIt) {
-    const std::vector<Measure> measures = Play(GetParam());
+    const auto& [play, size] = GetParam();
+    WIDTH = size.first, HEIGHT = size.second;
+    const std::vector<Measure> measures = Play(play);
     ASSERT_FALSE(measures.empty());
     // Each element at its worst over the play.
     std::map<std::pair<std::string, bool>, Measure> worst;
@@ -324,12 +290,22 @@ TEST_P(ScreenContrast, EveryTextAndControlStandsOutFromWhatIsBehindIt) {
         std::printf("%-8s %5.2f  %-70s at %s\n", measure.control ? "control" : "text", measure.ratio,
                     measure.element.c_str(), measure.screenshot.c_str());
         EXPECT_GE(measure.ratio, least) << (measure.control ? "the control " : "the text ") << measure.element
-                                        << " at " << measure.screenshot << " stands out only " << measure.ratio
+                                        << " at " << measure.screenshot << " in " << WIDTH << "x" << HEIGHT
+                                        << " stands out only " << measure.ratio
                                         << ":1; change its colours or the picture behind it";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(E2ePlays, ScreenContrast, testing::Values("intro_to_chapter", "first_dilemmas", "playthrough", "guide", "settings"));
+std::string CaseName(const testing::TestParamInfo<ScreenContrast::ParamType>& info) {
+    const auto& [play, size] = info.param;
+    return std::string(play) + "_" + std::to_string(size.first) + "x" + std::to_string(size.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(E2ePlays, ScreenContrast,
+                         testing::Combine(testing::Values("intro_to_chapter", "first_dilemmas", "playthrough", "guide", "settings"),
+                                          testing::Values(std::make_pair(800, 480), std::make_pair(1280, 720),
+                                                          std::make_pair(1920, 1080))),
+                         CaseName);
 
 }  // namespace
 }  // namespace contenttest
