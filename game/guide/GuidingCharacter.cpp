@@ -108,17 +108,30 @@ void GuidingCharacter::HandleGameEvent(GameEvent gameEvent) {
         if (Holder && Holder->ActiveSelf()) {
             MessageQueue.push_back(*found);
         } else {
-            StartRoutine(DisplayMessageRoutine(*found));
+            display_ = StartRoutine(DisplayMessageRoutine(*found));
         }
         return;
     }
     if (gameEvent != GameEvent::CloseDilemma) return;
 
-    if (CurrentEvent == GameEvent::GuidingCharacterHelp) {
+    // The first dilemma's line is about the dilemma that has just closed: it stops, as a help line does.
+    if (CurrentEvent == GameEvent::FirstDilemmaOpen && Holder && Holder->ActiveSelf()) {
+        StopRoutine(display_);
+        if (shownLine_) AudioController::StopSpeakingSpeech();
+        ShowLine("");
+        shownLine_ = nullptr;
         if (!MessageQueue.empty()) {
             TutorialMessage* next = MessageQueue.front();
             MessageQueue.pop_front();
-            StartRoutine(DisplayMessageRoutine(next));
+            display_ = StartRoutine(DisplayMessageRoutine(next));
+        } else {
+            Close();
+        }
+    } else if (CurrentEvent == GameEvent::GuidingCharacterHelp) {
+        if (!MessageQueue.empty()) {
+            TutorialMessage* next = MessageQueue.front();
+            MessageQueue.pop_front();
+            display_ = StartRoutine(DisplayMessageRoutine(next));
         } else {
             Close();
         }
@@ -171,6 +184,7 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
             if (endAfterLine_) break;
             ShowLine("");
             if (SomeoneSpeaks()) co_await engine::WaitWhile([] { return SomeoneSpeaks(); });
+            if (endAfterLine_) break;
             // Real time that runs only while the game is not paused, as the held speech does.
             double left = PlayLine(line) + DisplayTime;
             while (left > 0) {
@@ -188,7 +202,7 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
     if (!MessageQueue.empty()) {
         TutorialMessage* next = MessageQueue.front();
         MessageQueue.pop_front();
-        StartRoutine(DisplayMessageRoutine(next));
+        display_ = StartRoutine(DisplayMessageRoutine(next));
     } else if (!help) {
         Close();
     }

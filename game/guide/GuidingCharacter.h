@@ -99,8 +99,11 @@ protected:
 
 private:
     TextWithSpeech* shownLine_ = nullptr;
-    // The message on show stops after its current line.
+    // The message on show stops after the line it speaks; a line still waiting for another voice
+    // to end is not begun.
     bool endAfterLine_ = false;
+    // The message on show.
+    engine::RoutineHandle display_;
     ::Language shownLanguage_ = ::Language::Krio;
 
     // The tint catches taps exactly while a locking message shows; a new fade replaces one still running.

@@ -10,7 +10,7 @@
 // they cannot be used there. Nor are
 // controls that take no input (a locked button), a text caught in the middle of a fade, or the
 // plain fill of a control that says what it is with its own text (a list item): that text is
-// measured instead.
+// measured instead, nor the dilemma's card caught in the middle of a drag (MOVING).
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -56,6 +56,20 @@
 
 namespace contenttest {
 namespace {
+
+// A screenshot taken while the player moves this control: what lies behind it changes each frame.
+struct Moving {
+    const char* screenshot;
+    const char* element;
+};
+const Moving MOVING[] = {{"mid_drag.png", "Canvas/Dilemma/Holder/Card"}};
+
+bool IsMoving(const std::string& screenshot, const std::string& element) {
+    for (const Moving& moving : MOVING) {
+        if (screenshot == moving.screenshot && element == moving.element) return true;
+    }
+    return false;
+}
 
 // The window of the play being measured, in pixels; set by each test before it plays.
 int WIDTH = 1280;
@@ -256,7 +270,8 @@ void MeasureScreen(engine::EngineSystems& systems, engine::Renderer& renderer, c
         const Frame without = Draw(render, renderer);
         graphic->SetEnabled(true);
         const std::optional<double> ratio = text ? TextRatio(with, without, box) : ControlRatio(with, without, box);
-        if (ratio) out.push_back({screenshot, text ? graphic->Owner().Path() : control->second, !text, *ratio});
+        const std::string element = text ? graphic->Owner().Path() : control->second;
+        if (ratio && !IsMoving(screenshot, element)) out.push_back({screenshot, element, !text, *ratio});
     }
     render.DrawFrame();
 }

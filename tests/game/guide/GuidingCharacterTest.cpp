@@ -362,6 +362,29 @@ TEST(GuidingCharacterQueue, ADilemmaOpeningDropsTheMapLinesStillWaiting) {
     EXPECT_EQ(rig.Watch(guide, 5), (Seen{"good (Krio)", "closed"}));
 }
 
+// The first dilemma's line is about that dilemma: when it closes, the line stops, whether it waits
+// for the question to be read or is being spoken, and the guide goes.
+TEST(GuidingCharacterHelp, TheFirstDilemmaLineStopsWhenItsDilemmaCloses) {
+    for (const bool begun : {false, true}) {
+        SCOPED_TRACE(begun ? "being spoken" : "waiting for the question");
+        GuideRig rig;
+        TutorialMessage& first = rig.Message("first", GameEvent::FirstDilemmaOpen, {2});
+        GuidingCharacter& guide = rig.AddGuide({&first});
+        rig.runner.Step();
+        if (!begun) {
+            rig.service->SpeakingAudio->SetClip(&rig.clips.Make("question", 2));
+            rig.service->SpeakingAudio->Play();
+        }
+        GuideRig::Raise(GameEvent::FirstDilemmaOpen);
+        rig.runner.Step();
+        EXPECT_EQ(GuideRig::Bubble(guide), begun ? "first (Krio)" : "");
+        GuideRig::Raise(GameEvent::CloseDilemma);
+        rig.runner.Step();
+        EXPECT_FALSE(GuideRig::Shown(guide));
+        EXPECT_TRUE(rig.Watch(guide, 4).empty()) << "nothing more is said";
+    }
+}
+
 // --- The terms reminder ---
 
 struct TermsCase {
