@@ -1,6 +1,7 @@
 #include "engine/widgets/Dropdown.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
@@ -141,9 +142,18 @@ void Dropdown::Show() {
     listRect.SetAnchorMin(canvasRect->Pivot());  // the anchor point is then the canvas's local origin
     listRect.SetAnchorMax(canvasRect->Pivot());
     listRect.SetPivot({0, 1});
-    const float listHeight = itemHeight * static_cast<float>(_options.size());
-    listRect.SetAnchoredPosition({lowLeft.x, ListTop(canvasRect->Rect(), lowLeft.y, topLeft.y, listHeight)});
-    listRect.SetSizeDelta({width, listHeight});
+    // Options that would not fit one column in the canvas's height go on in further columns to the
+    // right (the list is moved left as far as it must to stay inside the canvas).
+    const UiRect area = canvasRect->Rect();
+    const int count = static_cast<int>(_options.size());
+    const int fitting = itemHeight > 0 ? static_cast<int>(std::floor(area.height / itemHeight)) : count;
+    const int rows = std::clamp(fitting, 1, count);
+    const int columns = (count + rows - 1) / rows;
+    const float listHeight = itemHeight * static_cast<float>(rows);
+    const float listWidth = width * static_cast<float>(columns);
+    const float left = std::max(area.x, std::min(lowLeft.x, area.x + area.width - listWidth));
+    listRect.SetAnchoredPosition({left, ListTop(area, lowLeft.y, topLeft.y, listHeight)});
+    listRect.SetSizeDelta({listWidth, listHeight});
     list.AddComponent<Image>();
     list_.Reset(&list);
 
@@ -155,7 +165,8 @@ void Dropdown::Show() {
         itemRect.SetAnchorMin({0, 1});
         itemRect.SetAnchorMax({0, 1});
         itemRect.SetPivot({0, 1});
-        itemRect.SetAnchoredPosition({0, -itemHeight * static_cast<float>(i)});
+        const int row = static_cast<int>(i) % rows, column = static_cast<int>(i) / rows;
+        itemRect.SetAnchoredPosition({width * static_cast<float>(column), -itemHeight * static_cast<float>(row)});
         itemRect.SetSizeDelta({width, itemHeight});
         item.AddComponent<Image>().SetColor(static_cast<int>(i) == _value ? SELECTED_ITEM_COLOR : Color::white);
         const int index = static_cast<int>(i);

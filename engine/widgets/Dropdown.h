@@ -4,7 +4,8 @@
 // the dropdown (above it, or pushed up from the canvas's bottom edge, when it would not fit below)
 // with one item per option (an Image with a Button, and a Text child; an Image child
 // for an option's picture), built as the last children of the outermost canvas so they cover
-// everything else in it. Choosing an item sets the value and closes the list; a click anywhere
+// everything else in it. Options that do not fit one column in the canvas's height fill as many
+// columns as they need, each as wide as the dropdown, kept inside the canvas. Choosing an item sets the value and closes the list; a click anywhere
 // else only closes it. onValueChanged(value) fires when the value changes, not when it is set to
 // the value it has.
 #include <string>

@@ -92,26 +92,35 @@ TEST_F(DropdownTest, ValuesAreKeptInRangeAndSetWithoutNotifyIsSilent) {
 // only that fits, else standing on the screen's bottom edge; every item is on the screen.
 TEST(DropdownListPlacement, TheListStaysOnTheScreen) {
     struct Case {
-        float centerY;
+        float centerX, centerY;
         int options;
         float expectedTop;  // screen pixels
+        // Where the last item is: its column's centre and its row.
+        float lastX;
+        int lastRow;
     };
-    for (const Case& c : {Case{500, 3, 485}, Case{60, 3, 165}, Case{300, 18, 540}}) {
-        SCOPED_TRACE("dropdown at " + std::to_string(c.centerY) + " with " + std::to_string(c.options) + " options");
+    // The scene's screen is 800 x 600: 20 items of 30 fill one column; more go on in a second
+    // column, and the list moves left when the dropdown stands near the right edge.
+    for (const Case& c : {Case{200, 500, 3, 485, 200, 2}, Case{200, 60, 3, 165, 200, 2}, Case{200, 300, 18, 540, 200, 17},
+                          Case{200, 300, 25, 600, 360, 4}, Case{700, 300, 25, 600, 720, 4}}) {
+        SCOPED_TRACE("dropdown at " + std::to_string(c.centerX) + ", " + std::to_string(c.centerY) + " with " +
+                     std::to_string(c.options) + " options");
         UiTestScene scene;
-        Dropdown& dropdown = scene.Box("dropdown", {200, c.centerY}, {160, 30}).AddComponent<Dropdown>();
+        Dropdown& dropdown = scene.Box("dropdown", {c.centerX, c.centerY}, {160, 30}).AddComponent<Dropdown>();
         std::vector<std::string> names;
         for (int i = 0; i < c.options; ++i) names.push_back("Town " + std::to_string(i));
         dropdown.AddOptions(names);
-        scene.Click({200, c.centerY});
+        scene.Click({c.centerX, c.centerY});
         ASSERT_TRUE(dropdown.IsExpanded());
         auto* list = dynamic_cast<RectTransform*>(&dropdown.List()->GetTransform());
         ASSERT_NE(list, nullptr);
         const auto corners = list->ScreenCorners();
         EXPECT_NEAR(corners[1].y, c.expectedTop, 0.5f);
         EXPECT_GE(corners[0].y, -0.5f);
+        EXPECT_GE(corners[0].x, -0.5f);
+        EXPECT_LE(corners[2].x, UiTestScene::WIDTH + 0.5f);
         // The last item is reachable: a click at its centre chooses it.
-        scene.Click({200, c.expectedTop - 15 - 30.0f * static_cast<float>(c.options - 1)});
+        scene.Click({c.lastX, c.expectedTop - 15 - 30.0f * static_cast<float>(c.lastRow)});
         EXPECT_EQ(dropdown.Value(), c.options - 1);
     }
 }

@@ -65,10 +65,6 @@ const Allowed ALLOWED[] = {
      "the village scrolls under the guide, the edge hints and the player's marker; the player drags a place clear"},
     {"", "Canvas/HelpWindow/Words/Sheet/List/Content/", "under", "the word list scrolls; the player drags a word clear of the guide"},
     {"", "Canvas/TopBar/Popup", "under", "a value popup flies from the answer to the top bar over what lies between, for a moment"},
-    // Known, not fixable in content: the engine's dropdown lays its options in one column that does
-    // not scroll, and the guide choice's eleven options fit the screen only at 64 units an item
-    // (64 px at 1280x720, 41 px at 800x480).
-    {"", "Canvas/Dropdown List/Item", "control size", "one-column dropdown of eleven guides; needs a list that scrolls"},
 };
 
 bool IsAllowed(const std::string& screenshot, const std::string& path, const std::string& check) {
