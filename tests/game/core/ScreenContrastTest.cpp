@@ -317,7 +317,8 @@ std::string CaseName(const testing::TestParamInfo<ScreenContrast::ParamType>& in
 }
 
 INSTANTIATE_TEST_SUITE_P(E2ePlays, ScreenContrast,
-                         testing::Combine(testing::Values("intro_to_chapter", "first_dilemmas", "playthrough", "guide", "settings"),
+                         testing::Combine(testing::Values("intro_to_chapter", "first_dilemmas", "playthrough", "guide", "settings", "help",
+                                                          "sti_stories", "touching", "running", "uterus"),
                                           testing::Values(std::make_pair(800, 480), std::make_pair(1280, 720),
                                                           std::make_pair(1920, 1080))),
                          CaseName);
