@@ -321,8 +321,8 @@ void SavedGame::Apply(const SavedGameState& state) {
     const std::vector<TutorialMessage*> tutorialsLeft = AllNamed<TutorialMessage>(state.tutorialsLeft, "tutorial message");
     std::vector<TutorialMessage*> infoTutorialsShown = AllNamed<TutorialMessage>(state.infoTutorialsShown, "tutorial message");
     LearningFlow* flow = state.learningFlow.empty() ? nullptr : &Named<LearningFlow>(state.learningFlow, "learning flow");
-    // Only what can still be offered there: a dilemma moved to another place or already seen is
-    // drawn afresh with the rest.
+    // Kept only when every dilemma can still be offered where it was; when one has moved to another
+    // place or was seen, the whole offer is drawn afresh.
     std::vector<std::pair<LocationType, IOpenableContent*>> offers;
     for (const SavedGameState::Offer& offer : state.offers) {
         Dilemma& dilemma = Named<Dilemma>(offer.dilemma, "dilemma");

@@ -120,21 +120,9 @@ void GuidingCharacter::HandleGameEvent(GameEvent gameEvent) {
         if (shownLine_) AudioController::StopSpeakingSpeech();
         ShowLine("");
         shownLine_ = nullptr;
-        if (!MessageQueue.empty()) {
-            TutorialMessage* next = MessageQueue.front();
-            MessageQueue.pop_front();
-            display_ = StartRoutine(DisplayMessageRoutine(next));
-        } else {
-            Close();
-        }
+        ShowNextOrClose();
     } else if (CurrentEvent == GameEvent::GuidingCharacterHelp) {
-        if (!MessageQueue.empty()) {
-            TutorialMessage* next = MessageQueue.front();
-            MessageQueue.pop_front();
-            display_ = StartRoutine(DisplayMessageRoutine(next));
-        } else {
-            Close();
-        }
+        ShowNextOrClose();
     }
     std::erase_if(MessageQueue, [](const TutorialMessage* message) {
         // Help on the closed dilemma's topic, or the first dilemma's line, is no use any more.
@@ -199,13 +187,18 @@ engine::Routine GuidingCharacter::DisplayMessageRoutine(TutorialMessage* tutoria
 
     if (tutorial->EventTrigger == GameEvent::SelectGuardian && TermsLeftUnticked()) HandleGameEvent(GameEvent::NotClickedTerms);
     if (tutorial->LockOtherInteraction) SetTintLock(false);
-    if (!MessageQueue.empty()) {
-        TutorialMessage* next = MessageQueue.front();
-        MessageQueue.pop_front();
-        display_ = StartRoutine(DisplayMessageRoutine(next));
-    } else if (!help) {
+    // A help message stays up with nothing queued.
+    if (!MessageQueue.empty() || !help) ShowNextOrClose();
+}
+
+void GuidingCharacter::ShowNextOrClose() {
+    if (MessageQueue.empty()) {
         Close();
+        return;
     }
+    TutorialMessage* next = MessageQueue.front();
+    MessageQueue.pop_front();
+    display_ = StartRoutine(DisplayMessageRoutine(next));
 }
 
 bool GuidingCharacter::AboutTheMap(GameEvent trigger) {

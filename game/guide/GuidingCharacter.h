@@ -75,13 +75,15 @@ public:
     void Close();
     // Stops the blinking and shows the blinking clip's first frame (the guide's resting pose).
     void StopBlinking();
-    // Shows the line's text in the text language and speaks it in the guide's voice. Returns the
-    // seconds of its default clip (0 without one), whether or not the speech started.
     // The messages that tell the player how to use the map, stale once a dilemma has opened.
     static bool AboutTheMap(Crossway::GameEvent trigger);
     // Writes the bubble's line; an empty line hides the bubble.
     void ShowLine(const std::string& line);
+    // Shows the line's text in the text language and speaks it in the guide's voice. Returns the
+    // seconds of its default clip (0 without one), whether or not the speech started.
     float PlayLine(TextWithSpeech* textWithSpeech);
+    // Starts the next queued message, or closes the guide when none waits.
+    void ShowNextOrClose();
 
     engine::Routine DisplayMessageRoutine(Crossway::TutorialMessage* tutorial);
     // Moves rect's pivot to the anchor's over MOVE_SECONDS of game time (at once when instantly),

@@ -126,14 +126,14 @@ void MapUI::ShowDilemmas(LearningFlow* learningFlow) {
         for (LearningFlow::LearningLocationOption& option : learningFlow->LearningLocationOptions) {
             offers.emplace_back(option.Location, &option);
         }
-    } else if (!restoredOffers_.empty()) {
-        if (_selectionTile) _selectionTile->SetText("");
-        offers = std::move(restoredOffers_);
-        restoredOffers_.clear();
     } else {
         if (_selectionTile) _selectionTile->SetText("");
-        for (const auto& [location, content] : GameManager::GetActiveDilemmas(_currentLocation)) {
-            offers.emplace_back(location, content);
+        if (!restoredOffers_.empty()) {
+            offers = std::exchange(restoredOffers_, {});
+        } else {
+            for (const auto& [location, content] : GameManager::GetActiveDilemmas(_currentLocation)) {
+                offers.emplace_back(location, content);
+            }
         }
     }
 
